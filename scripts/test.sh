@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with ASan+UBSan and runs every test offline:
+# inside a private network namespace with only loopback up, on Qt's offscreen platform.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh --test
+./scripts/build.sh asan
+ns=(unshare -n)
+[[ $(id -u) -ne 0 ]] && ns=(unshare -rn)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+exec "${ns[@]}" sh -c 'ip link set lo up && ctest --test-dir build/asan --output-on-failure -j"$(nproc)" "$@"' ctest "$@"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace vellumo {
+
+enum class PromptIcon { None, Information, Error };
+
+/// Every message box, question, input box and file/folder/colour dialog goes through here,
+/// so logic can be driven by scripted answers in tests.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual void message(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
+    /// OK and Cancel; true for OK.
+    virtual bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
+    /// A one-line input box; nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& prompt, const QString& start) = 0;
+    /// filter uses Qt's form, e.g. "图片文件 (*.bmp *.jpg)".
+    virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;
+    /// Colours are 0x00BBGGRR.
+    virtual std::optional<std::uint32_t> chooseColour(std::uint32_t initial) = 0;
+    virtual void beep() = 0;
+};
+
+} // namespace vellumo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+class QWidget;
+
+namespace vellumo {
+
+/// Prompts shown as Qt dialogs over a parent window.
+class QtPrompts final : public Prompts {
+public:
+    explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void message(const QString& text, PromptIcon icon, const QString& title = {}) override;
+    bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
+    std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+    std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
+    void beep() override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace vellumo

@@ -1,0 +1,54 @@
+#include "support/doubles.h"
+
+#include "platform/gbk.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vellumo::test {
+
+namespace {
+const char* const kVariables[4] = {"VELLUMO_HOME", "HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"};
+}
+
+TempHome::TempHome() {
+    for (int i = 0; i < 4; ++i)
+        m_saved[i] = qgetenv(kVariables[i]);
+    QDir().mkpath(program());
+    QDir().mkpath(desktop());
+    QDir().mkpath(cache());
+    qputenv("VELLUMO_HOME", QFile::encodeName(program()));
+    qputenv("HOME", QFile::encodeName(home()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home() + QStringLiteral("/.local/share")));
+}
+
+TempHome::~TempHome() {
+    for (int i = 0; i < 4; ++i) {
+        if (m_saved[i].isNull())
+            qunsetenv(kVariables[i]);
+        else
+            qputenv(kVariables[i], m_saved[i]);
+    }
+}
+
+void TempHome::writeSettings(const QString& text) const {
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QFile file(settingsPath());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(gbk::encode(crlf));
+}
+
+QString TempHome::settingsText() const {
+    QFile file(settingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return gbk::decode(file.readAll());
+}
+
+QString testDataPath(const QString& name) {
+    return QStringLiteral(VELLUMO_TEST_DATA "/") + name;
+}
+
+} // namespace vellumo::test
