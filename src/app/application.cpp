@@ -1,5 +1,14 @@
 #include "app/application.h"
 
+#include "app/appservices.h"
+#include "app/mainwindow.h"
+#include "platform/desktopshell.h"
+#include "platform/folders.h"
+#include "platform/qtprompts.h"
+#include "platform/qtpump.h"
+#include "platform/settings.h"
+#include "platform/systemclock.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -24,7 +33,17 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     loadChineseTranslations(app);
-    return 0;
+
+    const QString programFolder = programDirectory();
+    Settings settings(programFolder);
+    QtPrompts prompts;
+    QtPump pump;
+    SystemClock clock;
+    DesktopShell shell;
+    MainWindow window(AppServices{settings, prompts, pump, clock, shell, programFolder});
+    prompts.setParent(&window);
+    window.show();
+    return QApplication::exec();
 }
 
 } // namespace vellumo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace vellumo {
+
+class Clock;
+class Prompts;
+class Pump;
+class Settings;
+class Shell;
+
+/// The seams the main window works through; real ones in the program, doubles in tests.
+struct AppServices {
+    Settings& settings;
+    Prompts& prompts;
+    Pump& pump;
+    Clock& clock;
+    Shell& shell;
+    QString programDirectory;
+    /// The desktop folder for the launcher; empty means the user's desktop.
+    QString desktopFolder;
+    /// Screen height deciding the window height; 0 means the screen the window is on.
+    int screenHeight = 0;
+};
+
+} // namespace vellumo

@@ -1,0 +1,110 @@
+#include "app/designgeometry.h"
+#include "app/layoutrule.h"
+#include "app/toolbardispatch.h"
+#include "mainwindowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+TEST(LayoutRule, RightHandRegionsFollowTheClientSize) {
+    const MainLayout l = applyLayoutRule(QSize(1200, 800), designLayout(), QSize(220, 64));
+    EXPECT_EQ(l.previewFrame, QRect(304, 104, 896, 696));
+    EXPECT_EQ(l.horizontalRulerWidth, 896);
+    EXPECT_EQ(l.verticalRulerHeight, 696);
+    EXPECT_EQ(l.verticalScroll, QRect(1182, 129, 18, 800 - 129 - 18));
+    EXPECT_EQ(l.horizontalScroll, QRect(329, 782, 1200 - 329 - 18, 18));
+    EXPECT_EQ(l.cornerCover, QRect(1182, 782, 18, 18));
+    EXPECT_EQ(l.progressPanel, QRect(490, 368, 220, 64));
+    EXPECT_EQ(l.imageToolbar, QRect(304, 60, 896, 42));
+    EXPECT_EQ(l.updateStatus, QRect(0, 776, 304, 24));
+}
+
+TEST(LayoutRule, WindowAppliesItOnResizeAndKeepsTheLeftColumn) {
+    MainWindowFixture f;
+    f.open();
+    f.window->show();
+    f.window->resize(1000, 700);
+    QApplication::processEvents();
+    const QSize client = f.window->centralWidget()->size();
+    EXPECT_EQ(f.ui().previewFrame->geometry(), QRect(304, 104, client.width() - 304, client.height() - 104));
+    EXPECT_EQ(f.ui().verticalScroll->geometry().left(), client.width() - 18);
+    EXPECT_EQ(f.ui().updateStatus->geometry().top(), client.height() - 24);
+    EXPECT_EQ(f.ui().deviceGroup->geometry(), design::kDeviceGroup);
+    EXPECT_EQ(f.ui().scanList->geometry(), design::kScanList);
+}
+
+TEST(MainToolbar, HasFifteenButtonsWithArrowsOnTwoSixAndEight) {
+    MainWindowFixture f;
+    f.open();
+    ASSERT_EQ(f.ui().mainButtons.size(), 15);
+    for (int i : {3, 9, 11})
+        EXPECT_TRUE(f.ui().mainButtons[i]->isSeparator());
+    EXPECT_EQ(f.ui().mainButtons[14]->text(), QStringLiteral("识别图中文字"));
+    ASSERT_EQ(f.ui().mainDropDowns.size(), 3);
+    EXPECT_EQ(f.ui().mainDropDowns[0]->defaultAction(), f.ui().mainButtons[2]);
+    EXPECT_EQ(f.ui().mainDropDowns[1]->defaultAction(), f.ui().mainButtons[6]);
+    EXPECT_EQ(f.ui().mainDropDowns[2]->defaultAction(), f.ui().mainButtons[8]);
+    ASSERT_EQ(f.ui().imageButtons.size(), 10);
+    EXPECT_EQ(f.ui().imageButtons[9]->toolTip(), QStringLiteral("调节亮度"));
+}
+
+TEST(MainToolbar, ScanButtonsNeedAChosenDeviceOthersDoNot) {
+    MainWindowFixture f;
+    f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n"));
+    f.open();
+    int scans = 0;
+    QStringList split;
+    f.window->procedures().plainScan = [&] { ++scans; };
+    f.window->procedures().splitWindow = [&] { split << QStringLiteral("opened"); };
+
+    for (int i : {0, 1, 2, 4, 5})
+        f.window->pressMainButton(i);
+    EXPECT_EQ(scans, 0);
+    EXPECT_EQ(f.prompts.count(QStringLiteral("请先 【刷新】 设备，并选择设备")), 5);
+    EXPECT_EQ(f.prompts.shown.front().icon, PromptIcon::Error);
+    EXPECT_EQ(f.prompts.beeps, 0);
+
+    f.window->pressMainButton(6);
+    f.window->pressMainButton(7);
+    f.window->pressMainButton(12);
+    EXPECT_EQ(split.size(), 1);
+    ASSERT_EQ(f.shell.opened.size(), 2u);
+    EXPECT_EQ(f.shell.opened[0].toLocalFile(), f.ui().saveFolder->text());
+    EXPECT_EQ(f.shell.opened[1], QUrl(webPageFor(12)));
+
+    f.window->pressMainButton(8);
+    EXPECT_EQ(f.prompts.count(QStringLiteral("没有选择合成图片，请在左侧勾选要合成的图片")), 1);
+
+    f.ui().deviceList->addItem(QStringLiteral("demo"), 0);
+    f.window->pressMainButton(0);
+    f.window->pressMainButton(1);
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(f.prompts.beeps, 1); // copy beeps, a plain scan does not
+}
+
+TEST(MainToolbar, PlainScanRunsTheAutomaticSaveWithTheWaitFlagWhenChecked) {
+    MainWindowFixture f;
+    f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n自动保存=1\n"));
+    f.open();
+    f.ui().deviceList->addItem(QStringLiteral("demo"), 0);
+    f.context().state.flags.feederBatch = true;
+    bool waitFlagDuringSave = false;
+    f.window->procedures().automaticSave = [&] { waitFlagDuringSave = f.context().state.flags.scannerWait; };
+    f.window->pressMainButton(0);
+    EXPECT_TRUE(waitFlagDuringSave);
+    EXPECT_FALSE(f.context().state.flags.feederBatch);
+}
+
+} // namespace
+} // namespace vellumo::test

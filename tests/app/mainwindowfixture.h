@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "platform/qtpump.h"
+#include "platform/settings.h"
+#include "support/doubles.h"
+#include "support/scriptedprompts.h"
+
+#include <memory>
+
+namespace vellumo::test {
+
+/// A main window over a private program directory, scripted prompts and a fixed clock.
+struct MainWindowFixture {
+    TempHome home;
+    Settings settings{home.program()};
+    ScriptedPrompts prompts;
+    QtPump pump;
+    FixedClock clock;
+    RecordingShell shell;
+    std::unique_ptr<MainWindow> window;
+
+    MainWindow& open(int screenHeight = 1000) {
+        window = std::make_unique<MainWindow>(
+            AppServices{settings, prompts, pump, clock, shell, home.program(), home.desktop(), screenHeight});
+        return *window;
+    }
+    MainContext& context() { return window->context(); }
+    MainWindowUi& ui() { return window->context().ui; }
+    MainMenus& menus() { return window->context().menus; }
+};
+
+} // namespace vellumo::test

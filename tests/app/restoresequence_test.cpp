@@ -1,0 +1,181 @@
+#include "mainwindowfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+TEST(RestoreSequence, FirstRunShowsDefaultsAndOffersEachPromptOnce) {
+    MainWindowFixture f;
+    f.prompts.confirmAnswers = {true};
+    f.open();
+
+    EXPECT_EQ(f.prompts.count(QStringLiteral("是否为 【Vellumo】 创建桌面快捷方式？")), 1);
+    ASSERT_EQ(f.prompts.shown.size(), 3u);
+    EXPECT_EQ(f.prompts.shown[1].title, QStringLiteral("声明")); // vendor notice after the offer
+    EXPECT_EQ(f.prompts.shown[2].icon, PromptIcon::Information); // the one-time notice
+    EXPECT_EQ(f.prompts.beeps, 1);
+
+    QFile launcher(f.home.desktop() + QStringLiteral("/Vellumo.desktop"));
+    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(launcher.readAll());
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"")));
+    EXPECT_TRUE(QFileInfo(launcher.fileName()).isExecutable());
+
+    EXPECT_EQ(f.settings.text(QStringLiteral("快捷方式")), QStringLiteral("0"));
+    EXPECT_EQ(f.settings.text(QStringLiteral("提示信息1")), QStringLiteral("1"));
+
+    MainWindowUi& ui = f.ui();
+    EXPECT_TRUE(ui.resolution->text().isEmpty());
+    EXPECT_EQ(ui.colourMode->currentText(), QStringLiteral("彩色"));
+    EXPECT_EQ(ui.saveFormat->currentText(), QStringLiteral("JPG"));
+    EXPECT_EQ(ui.paperSize->currentText(), QStringLiteral("A4尺寸"));
+    EXPECT_EQ(ui.paperWidth->text(), QStringLiteral("210"));
+    EXPECT_EQ(ui.paperHeight->text(), QStringLiteral("297"));
+    EXPECT_FALSE(ui.paperWidth->isEnabled());
+    EXPECT_FALSE(ui.paperHeight->isEnabled());
+    EXPECT_TRUE(f.menus().rotate[0]->isChecked());
+    EXPECT_TRUE(f.menus().feederMode1->isChecked());
+    EXPECT_FALSE(f.menus().feederMode2->isChecked());
+    EXPECT_TRUE(f.menus().idCopy->isChecked());
+    EXPECT_EQ(ui.quality->value(), 10);
+    EXPECT_EQ(ui.qualityValue->text(), QStringLiteral("10"));
+    EXPECT_EQ(ui.saveFolder->text(), f.home.program() + QStringLiteral("/扫描图片"));
+    EXPECT_TRUE(QFileInfo(ui.saveFolder->text()).isDir());
+    EXPECT_TRUE(f.settings.text(QStringLiteral("保存目录")).isEmpty()); // the default is not written back
+    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5 共享未启动"));
+
+    f.window.reset();
+    f.prompts.shown.clear();
+    f.open();
+    EXPECT_TRUE(f.prompts.shown.empty());
+}
+
+TEST(RestoreSequence, ShortcutOfferIsSkippedWhileALauncherExistsAndFailureIsReported) {
+    MainWindowFixture f;
+    QFile existing(f.home.desktop() + QStringLiteral("/Vellumo.desktop"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    f.settings.write(QStringLiteral("提示信息1"), QStringLiteral("1"));
+    f.open();
+    EXPECT_TRUE(f.prompts.shown.empty());
+    EXPECT_TRUE(f.settings.text(QStringLiteral("快捷方式")).isEmpty());
+
+    MainWindowFixture g;
+    g.settings.write(QStringLiteral("提示信息1"), QStringLiteral("1"));
+    // A regular file where the desktop folder should be makes the launcher unwritable.
+    QDir(g.home.desktop()).removeRecursively();
+    QFile blocker(g.home.desktop());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    g.prompts.confirmAnswers = {true};
+    g.open();
+    EXPECT_EQ(g.prompts.count(QStringLiteral("创建桌面快捷方式失败")), 1);
+}
+
+struct RestoreCase {
+    const char* name;
+    const char* ini;
+    int screenHeight;
+    std::function<void(MainWindowFixture&)> check;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+
+class RestoreFromFile : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(RestoreFromFile, ControlsFollowTheStoredValues) {
+    MainWindowFixture f;
+    f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n") + QString::fromUtf8(GetParam().ini));
+    f.open(GetParam().screenHeight);
+    EXPECT_TRUE(f.prompts.shown.empty());
+    GetParam().check(f);
+}
+
+const RestoreCase kRestoreCases[] = {
+    {"UnknownRotationChecksNone", "自动旋转=45\n", 1000, [](MainWindowFixture& f) {
+         for (QAction* item : f.menus().rotate)
+             EXPECT_FALSE(item->isChecked());
+     }},
+    {"Rotation270", "自动旋转=270\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_TRUE(f.menus().rotate[3]->isChecked());
+         EXPECT_FALSE(f.menus().rotate[0]->isChecked());
+     }},
+    {"IdScanMode", "证件模式=1\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_EQ(f.ui().mainButtons[2]->text(), QStringLiteral("证件扫描"));
+         EXPECT_TRUE(f.menus().idScan->isChecked());
+         EXPECT_FALSE(f.menus().idCopy->isChecked());
+         EXPECT_EQ(f.context().state.idSubMode, IdSubMode::Scan);
+     }},
+    {"IdModeZeroIsCopy", "证件模式=0\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_EQ(f.ui().mainButtons[2]->text(), QStringLiteral("证件复印"));
+         EXPECT_TRUE(f.menus().idCopy->isChecked());
+     }},
+    {"FeederModeThreeIsModeOne", "输稿器模式=3\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_TRUE(f.menus().feederMode1->isChecked());
+         EXPECT_FALSE(f.menus().feederMode2->isChecked());
+     }},
+    {"FeederModeTwo", "输稿器模式=2\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_TRUE(f.menus().feederMode2->isChecked());
+         EXPECT_FALSE(f.menus().feederMode1->isChecked());
+     }},
+    {"LowScreen", "", 800, [](MainWindowFixture& f) { EXPECT_EQ(f.window->height(), 690); }},
+    {"TallScreen", "", 1000, [](MainWindowFixture& f) { EXPECT_EQ(f.window->height(), 900); }},
+    {"StoredValues",
+     "分辨率=300\n色彩模式=1\n图片格式=2\nJPG质量=7\n保存目录=/tmp/scans\n扫描叠加=1\n白色透明=16777215\n"
+     "提示界面=1\n背景矫正模式=1\n忽略白色=1\n亮度色差=30\n保存图片宽度=800\n自动保存=1\n共享=1\n搜索共享=1\n"
+     "关闭更新=1\n证件复印自动保存=1\n证件扫描自动保存=1\n色差值=15\n背景色差值=40\n关闭广告=1\n共享名=前台\n",
+     1000, [](MainWindowFixture& f) {
+         MainWindowUi& ui = f.ui();
+         EXPECT_EQ(ui.resolution->text(), QStringLiteral("300"));
+         EXPECT_EQ(ui.colourMode->currentText(), QStringLiteral("灰度"));
+         EXPECT_EQ(ui.saveFormat->currentText(), QStringLiteral("PNG"));
+         EXPECT_EQ(ui.quality->value(), 7);
+         EXPECT_EQ(ui.saveFolder->text(), QStringLiteral("/tmp/scans"));
+         EXPECT_TRUE(ui.overlay->isChecked());
+         EXPECT_TRUE(ui.transparentColour->isEnabled());
+         EXPECT_EQ(f.context().state.transparentColour, 0xFFFFFFu);
+         EXPECT_TRUE(ui.ignoreWhite->isChecked());
+         EXPECT_EQ(ui.allowedDifference->text(), QStringLiteral("30"));
+         EXPECT_EQ(ui.pixelWidth->text(), QStringLiteral("800"));
+         EXPECT_EQ(ui.promotionToggle->text(), QStringLiteral("开启推荐"));
+         MainMenus& m = f.menus();
+         for (QAction* item : {m.showScannerDialog, m.backgroundCorrection, m.autoSave, m.shareScanner,
+                               m.searchShared, m.ignoreUpdates, m.idCopyAutoSave, m.idScanAutoSave})
+             EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
+         EXPECT_EQ(f.context().state.colourTolerance, 15);
+         EXPECT_EQ(f.context().state.backgroundTolerance, 40);
+         EXPECT_EQ(f.context().state.shareName, QStringLiteral("前台"));
+         EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5"));
+     }},
+    {"CustomNameWithDailyReset", "自定义名称=ABC\n自定义重置=0\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_TRUE(f.menus().customNaming->isChecked());
+         EXPECT_EQ(f.context().state.customName, QStringLiteral("ABC"));
+         EXPECT_TRUE(f.context().state.dailyCounterReset);
+     }},
+    {"GarbageValuesReadAsZero", "色彩模式=abc\n图片格式=\n色差值=x1\nJPG质量=\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_EQ(f.ui().colourMode->currentText(), QStringLiteral("彩色"));
+         EXPECT_EQ(f.ui().saveFormat->currentText(), QStringLiteral("JPG"));
+         EXPECT_EQ(f.context().state.colourTolerance, 0);
+         EXPECT_TRUE(f.ui().qualityValue->text().isEmpty()); // present but empty: no default
+         EXPECT_EQ(f.context().state.shareName, QStringLiteral("匿名"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RestoreFromFile, ::testing::ValuesIn(kRestoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vellumo::test
