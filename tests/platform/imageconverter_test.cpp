@@ -1,0 +1,180 @@
+#include "platform/imageconverter.h"
+
+#include "platform/bmpcodec.h"
+#include "platform/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using namespace vellumo;
+
+namespace {
+
+// Smooth colours with a sharp edge, like a scanned page: enough detail for an encoder to get wrong.
+QImage sample(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, x < width / 2 ? 40 : 220));
+    return image;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The luma sampling factors from a baseline JPEG's frame header (0x22 means 4:2:0).
+int lumaSampling(const QByteArray& jpeg) {
+    const int sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    return sof < 0 ? -1 : uchar(jpeg[sof + 11]);
+}
+
+struct Conversion {
+    const char* name;
+    const char* extension;
+    std::function<int(const QString&, const QString&)> run;
+    QByteArray magic;
+    double allowedDifference;
+};
+
+std::vector<Conversion> conversions() {
+    return {
+        {"JPEG quality 80", "jpg", [](const QString& s, const QString& t) { return convertBmpToJpeg(s, t, 80); },
+         QByteArray("\xFF\xD8\xFF", 3), 3.0},
+        {"BMP", "bmp", convertBmpToBmp, QByteArray("BM"), 0.0},
+        {"PNG", "png", convertBmpToPng, QByteArray("\x89PNG", 4), 0.0},
+    };
+}
+
+class ImageConverterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(writeFile(path("page.bmp"), encodeBmp(m_page)));
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    const QImage m_page = sample(37, 23);
+};
+
+} // namespace
+
+TEST_F(ImageConverterTest, EachConversionWritesADecodableFileOfTheSameSize) {
+    for (const Conversion& c : conversions()) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("out.") + QLatin1String(c.extension));
+        ASSERT_EQ(c.run(path("page.bmp"), target), kConversionOk);
+        EXPECT_TRUE(readFile(target).startsWith(c.magic));
+        EXPECT_EQ(imageFileSize(target), QSize(37, 23));
+        auto picture = Picture::fromFile(target);
+        ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
+        ASSERT_EQ(picture->image().size(), m_page.size());
+        EXPECT_LE(meanDifference(picture->image().convertToFormat(QImage::Format_RGB32), m_page), c.allowedDifference);
+        // Only the target appears: no temporary file is left beside it.
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+        QFile::remove(target);
+    }
+}
+
+TEST_F(ImageConverterTest, JpegQualityAndSubsamplingTakeEffect) {
+    ASSERT_EQ(convertBmpToJpeg(path("page.bmp"), path("low.jpg"), 10), kConversionOk);
+    ASSERT_EQ(convertBmpToJpeg(path("page.bmp"), path("high.jpg"), 100), kConversionOk);
+    const QByteArray low = readFile(path("low.jpg"));
+    const QByteArray high = readFile(path("high.jpg"));
+    EXPECT_LT(low.size(), high.size());
+    EXPECT_EQ(lumaSampling(high), 0x22);
+    EXPECT_LT(meanDifference(Picture::fromBytes(high)->image().convertToFormat(QImage::Format_RGB32), m_page),
+              meanDifference(Picture::fromBytes(low)->image().convertToFormat(QImage::Format_RGB32), m_page));
+}
+
+TEST_F(ImageConverterTest, FailuresReturnTheirCodeAndLeaveNoFileAtTheTarget) {
+    ASSERT_TRUE(writeFile(path("text.bmp"), "hello, not a picture"));
+    ASSERT_TRUE(writeFile(path("cut.bmp"), encodeBmp(m_page).left(300)));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
+    struct Case { const char* name; QString source; QString target; int quality; int expected; };
+    const std::vector<Case> cases = {
+        {"missing source", path("absent.bmp"), path("a.out"), 80, kConversionSourceUnreadable},
+        {"source is a folder", path("folder"), path("a.out"), 80, kConversionSourceUnreadable},
+        {"source is not a BMP", path("text.bmp"), path("a.out"), 80, kConversionSourceInvalid},
+        {"truncated BMP", path("cut.bmp"), path("a.out"), 80, kConversionSourceInvalid},
+        {"target folder missing", path("page.bmp"), path("absent/a.out"), 80, kConversionTargetUnwritable},
+        {"target is a folder", path("page.bmp"), path("folder"), 80, kConversionTargetUnwritable},
+        {"quality 0", path("page.bmp"), path("a.out"), 0, kConversionBadQuality},
+        {"quality 101", path("page.bmp"), path("a.out"), 101, kConversionBadQuality},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convertBmpToJpeg(c.source, c.target, c.quality), c.expected);
+        if (c.quality == 80) {
+            EXPECT_EQ(convertBmpToPng(c.source, c.target), c.expected);
+            EXPECT_EQ(convertBmpToBmp(c.source, c.target), c.expected);
+        }
+        EXPECT_FALSE(QFileInfo(c.target).isFile());
+        EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3) << "a temporary file was left behind";
+    }
+}
+
+TEST_F(ImageConverterTest, AFailedConversionKeepsTheOldTarget) {
+    ASSERT_TRUE(writeFile(path("old.jpg"), "previous content"));
+    EXPECT_EQ(convertBmpToJpeg(path("absent.bmp"), path("old.jpg"), 80), kConversionSourceUnreadable);
+    EXPECT_EQ(readFile(path("old.jpg")), QByteArray("previous content"));
+    // Converting a file onto itself works: it is read whole before the target is replaced.
+    EXPECT_EQ(convertBmpToBmp(path("page.bmp"), path("page.bmp")), kConversionOk);
+    EXPECT_EQ(decodeBmp(readFile(path("page.bmp"))).value(), m_page);
+}
+
+TEST_F(ImageConverterTest, InMemoryEncodersRefuseWhatTheyCannotEncode) {
+    EXPECT_FALSE(encodeJpeg(QImage(), 80).ok());
+    EXPECT_FALSE(encodeJpeg(m_page, 0).ok());
+    EXPECT_FALSE(encodePng(QImage()).ok());
+    // Any input format is accepted: a grey picture comes back grey.
+    QImage gray(5, 4, QImage::Format_Grayscale8);
+    gray.fill(100);
+    auto png = encodePng(gray);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(QImage::fromData(*png).pixel(4, 3), qRgb(100, 100, 100));
+}
+
+TEST_F(ImageConverterTest, ImageFileSizeReadsHeadersOnly) {
+    // A BMP whose pixel data is cut off still reports its size: only the header is read.
+    ASSERT_TRUE(writeFile(path("header.bmp"), encodeBmp(m_page).left(54)));
+    ASSERT_TRUE(writeFile(path("text.txt"), "plain words"));
+    ASSERT_TRUE(writeFile(path("empty.png"), QByteArray()));
+    struct Case { const char* name; QString file; std::optional<QSize> expected; };
+    const std::vector<Case> cases = {
+        {"BMP", path("page.bmp"), QSize(37, 23)},
+        {"BMP header alone", path("header.bmp"), QSize(37, 23)},
+        {"missing", path("absent.png"), std::nullopt},
+        {"text", path("text.txt"), std::nullopt},
+        {"empty", path("empty.png"), std::nullopt},
+        {"folder", m_dir.path(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imageFileSize(c.file), c.expected);
+    }
+}
