@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/saneoptions.h"
+#include "platform/scanner.h"
+
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace vellumo {
+
+class SaneSession;
+
+/// One entry of SANE's device list.
+struct SaneDeviceInfo {
+    QString name;    ///< SANE device name, e.g. "test:0"
+    QString vendor;
+    QString model;
+};
+
+/// The scanner facility on SANE. SANE is initialised on the first refresh (so the configuration
+/// folder can still be chosen before) and shut down with the last SaneScanner. Pages are read
+/// on a worker thread, because sane_read blocks, and reach the UI thread as queued signals.
+/// Only locally attached devices are listed.
+class SaneScanner final : public Scanner {
+    Q_OBJECT
+public:
+    /// Runs the options form on the open device; true when the user chose to scan.
+    using OptionsDialog = std::function<bool(SaneOptions& options)>;
+
+    /// Uses ScannerOptionsDialog, parented to the active window.
+    explicit SaneScanner(QObject* parent = nullptr);
+    explicit SaneScanner(OptionsDialog dialog, QObject* parent = nullptr);
+    /// Stops a running acquisition and waits for its thread.
+    ~SaneScanner() override;
+
+    void refreshSources() override;
+    int sourceCount() const override { return int(m_names.size()); }
+    int currentSourceIndex() const override { return m_current; }
+    void setCurrentSourceIndex(int index) override;
+    QString currentSourceName() const override;
+    Status selectSource(int index) override;
+
+    void setPixelType(int type) override { m_pixelType = type; }
+    void setResolution(int dpi) override { m_dpi = dpi; }
+    void setFrame(double left, double top, double width, double height) override;
+
+    Status acquire(bool showDialog, bool feeder) override;
+    void cancel() override { m_stop = true; }
+    bool isBusy() const override { return m_busy; }
+
+    /// Why the last refresh found nothing, when SANE itself failed; empty otherwise.
+    QString lastError() const { return m_lastError; }
+
+    /// "vendor model" per device, unique (a shared name gets the device name in parentheses)
+    /// and free of "/", since the name also becomes part of file names.
+    static QStringList displayNames(const std::vector<SaneDeviceInfo>& devices);
+
+private:
+    struct HandleCloser {
+        void operator()(void* handle) const;
+    };
+    using Handle = std::unique_ptr<void, HandleCloser>;
+
+    Status applySettings(SaneOptions& options, bool feeder, bool& feederSelected);
+    Status applyMode(SaneOptions& options);
+    void applyFrame(SaneOptions& options);
+    void run(bool multiPage, int dpi);
+    void post(std::function<void()> work);
+    void finishAcquisition();
+
+    OptionsDialog m_dialog;
+    std::shared_ptr<SaneSession> m_session;
+    std::vector<SaneDeviceInfo> m_devices;
+    QStringList m_names;
+    QString m_lastError;
+    int m_current = -1;
+    Handle m_handle;
+    int m_openIndex = -1;
+
+    std::optional<int> m_pixelType;
+    int m_dpi = 0;
+    std::optional<std::array<double, 4>> m_frame;
+
+    std::thread m_worker;
+    std::atomic<bool> m_stop{false};
+    bool m_busy = false;
+};
+
+} // namespace vellumo

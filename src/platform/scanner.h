@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace vellumo {
+
+/// The scanner facility: a list of sources, the settings of the next scan and the acquisition.
+///
+/// Settings (pixel type, resolution, frame) are remembered and handed to the device when an
+/// acquisition starts. acquire() returns at once; every signal below is delivered on the thread
+/// that owns the scanner object (the UI thread) through the event loop, never from inside
+/// acquire(), so handlers may start the next acquisition or wait with the Pump.
+/// Per acquisition: zero or more imageEvent, then at most one acquisitionFailed, then exactly
+/// one acquisitionFinished.
+class Scanner : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Scanner() override = default;
+
+    /// Enumerates the devices again; the current index becomes -1 when the list is empty.
+    virtual void refreshSources() = 0;
+    virtual int sourceCount() const = 0;
+    virtual int currentSourceIndex() const = 0;
+    virtual void setCurrentSourceIndex(int index) = 0;
+    /// Display name of the source at the current index; empty when there is none.
+    virtual QString currentSourceName() const = 0;
+    /// Opens the source for the next acquisition and makes it current.
+    virtual Status selectSource(int index) = 0;
+
+    /// 0 black and white, 1 grey, 2 colour.
+    virtual void setPixelType(int type) = 0;
+    /// Dots per inch for both directions; 0 keeps the device's own resolution.
+    virtual void setResolution(int dpi) = 0;
+    /// Scan area in inches from the top-left corner of the glass.
+    virtual void setFrame(double left, double top, double width, double height) = 0;
+
+    /// Starts scanning on the selected source. With showDialog the user first sees the device's
+    /// options and may cancel (no acquisition, no signals). With feeder, pages are taken from
+    /// the document feeder until it is empty. Fails at once when no source is selected or an
+    /// acquisition is still under way.
+    virtual Status acquire(bool showDialog, bool feeder) = 0;
+    /// Asks a running acquisition to stop; it ends with acquisitionFinished and no failure.
+    virtual void cancel() = 0;
+    virtual bool isBusy() const = 0;
+
+signals:
+    /// One scanned page: the bytes of a complete 24-bit BMP file.
+    void imageEvent(QByteArray bmp);
+    /// Why the acquisition stopped early, as text for the user.
+    void acquisitionFailed(QString message);
+    /// After the last page or the failure.
+    void acquisitionFinished();
+};
+
+} // namespace vellumo

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/scanner.h"
+
+#include <QColor>
+#include <array>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace vellumo::test {
+
+/// A scripted Scanner: lists the given sources, records every setting and acquisition, and on
+/// each acquire plays the next scripted outcome through queued signals, as the real scanner does
+/// (nothing is emitted inside acquire()). An acquire without a script entry delivers nothing and
+/// only finishes, unless `silentWhenUnscripted` keeps it running forever (a scanner that never
+/// answers, for timeout cases).
+class FakeScanner final : public Scanner {
+    Q_OBJECT
+public:
+    struct Outcome {
+        std::vector<QByteArray> pages;
+        QString failure;      ///< emitted after the pages when not empty
+        bool finish = true;   ///< false: the acquisition stays busy until cancel()
+    };
+    struct Acquisition {
+        bool showDialog = false;
+        bool feeder = false;
+        int source = -1;
+        std::optional<int> pixelType;
+        int resolution = 0;
+        std::optional<std::array<double, 4>> frame;
+    };
+
+    QStringList sources;
+    std::deque<Outcome> script;
+    bool silentWhenUnscripted = false;
+    QString refuseAcquire;  ///< when set, acquire() fails at once with this text
+    QString refuseSelect;   ///< when set, selectSource() fails with this text
+
+    // What the code under test asked for.
+    int refreshCount = 0;
+    std::vector<int> selected;
+    std::optional<int> pixelType;
+    int resolution = 0;
+    std::optional<std::array<double, 4>> frame;
+    std::vector<Acquisition> acquisitions;
+
+    void refreshSources() override;
+    int sourceCount() const override { return m_listed; }
+    int currentSourceIndex() const override { return m_current; }
+    void setCurrentSourceIndex(int index) override;
+    QString currentSourceName() const override;
+    Status selectSource(int index) override;
+    void setPixelType(int type) override { pixelType = type; }
+    void setResolution(int dpi) override { resolution = dpi; }
+    void setFrame(double left, double top, double width, double height) override;
+    Status acquire(bool showDialog, bool feeder) override;
+    void cancel() override;
+    bool isBusy() const override { return m_busy; }
+
+    /// A 24-bit BMP of the given size in one colour, as a scanner would deliver it.
+    static QByteArray bmpPage(int width, int height, QColor colour = Qt::white);
+
+private:
+    int m_listed = 0;
+    int m_current = -1;
+    int m_selected = -1;
+    bool m_busy = false;
+};
+
+} // namespace vellumo::test
