@@ -2,6 +2,7 @@
 
 #include "app/appservices.h"
 #include "app/mainwindow.h"
+#include "platform/demoscanner.h"
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
 #include "platform/qtprompts.h"
@@ -13,6 +14,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTimer>
+
+#include <cstdio>
 #include <QTranslator>
 
 namespace vellumo {
@@ -30,6 +34,20 @@ void loadChineseTranslations(QApplication& app) {
 } // namespace
 
 int runApplication(int argc, char** argv) {
+    // SANE reads its configuration folder once, so the demo scanner is chosen before anything else.
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    if (arguments.contains(QStringLiteral("--demo-scanner"))) {
+        const auto demo = useDemoScanner();
+        if (!demo) {
+            std::fprintf(stderr, "vellumo: %s\n", qPrintable(demo.error()));
+            return 2;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     loadChineseTranslations(app);
@@ -43,6 +61,9 @@ int runApplication(int argc, char** argv) {
     MainWindow window(AppServices{settings, prompts, pump, clock, shell, programFolder});
     prompts.setParent(&window);
     window.show();
+    // Start-up benchmarks measure the time to a shown window and leave.
+    if (arguments.contains(QStringLiteral("--exit-when-shown")))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     return QApplication::exec();
 }
 

@@ -120,6 +120,8 @@ void buildMainToolbar(MainWindowUi& ui, QWidget* client, const MainMenus& menus)
     ui.mainToolbar = place<QToolBar>(client, design::kMainToolbar);
     ui.mainToolbar->setAccessibleName(QStringLiteral("主工具栏"));
     ui.mainToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Fifteen captions share 919 pixels: keep the buttons' padding tight.
+    ui.mainToolbar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
     const char* captions[15] = {"普通扫描", "普通复印", "证件复印", nullptr, "自动输稿模式", "连续扫描证件",
                                 "分割保存", "打开保存目录", "PDF合成", nullptr, "自营商城", nullptr,
                                 "帮助中心", "联系客服", "识别图中文字"};
