@@ -2,11 +2,16 @@
 
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
+#include "platform/gbk.h"
 #include "platform/qtpump.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -200,17 +205,124 @@ const char* const kExpectedUsb =
     "3 matching device(s) found.\r\n";
 
 // ---------------------------------------------------------------------------------------------
+// A CUPS server stand-in on 127.0.0.1: answers every CUPS-Get-Printers request with fixed queues.
+
+struct Queue {
+    const char* name;
+    const char* info;
+    const char* makeAndModel;
+};
+
+const Queue kQueues[] = {
+    {"hp", "HP LaserJet M1005", "HP LaserJet m1005 Foomatic"},
+    {"office", "", "Generic PCL Printer"},
+    {"bare", "", ""},
+    {"lab", "实验室 Noname frontend-tester", ""},
+    {"mfp", "Noname frontend-tester", ""},
+};
+
+void appendAttribute(QByteArray& out, quint8 tag, const QByteArray& name, const QByteArray& value) {
+    const auto put16 = [&](qsizetype n) { out.append(char(n >> 8)).append(char(n & 0xFF)); };
+    out.append(char(tag));
+    put16(name.size());
+    out.append(name);
+    put16(value.size());
+    out.append(value);
+}
+
+QByteArray printersResponse(const QByteArray& requestId) {
+    QByteArray ipp("\x02\x00\x00\x00", 4); // IPP 2.0, successful-ok
+    ipp.append(requestId);
+    ipp.append(char(0x01));
+    appendAttribute(ipp, 0x47, "attributes-charset", "utf-8");
+    appendAttribute(ipp, 0x48, "attributes-natural-language", "en");
+    for (const Queue& q : kQueues) {
+        ipp.append(char(0x04));
+        appendAttribute(ipp, 0x42, "printer-name", q.name);
+        if (*q.info)
+            appendAttribute(ipp, 0x41, "printer-info", q.info);
+        if (*q.makeAndModel)
+            appendAttribute(ipp, 0x41, "printer-make-and-model", q.makeAndModel);
+    }
+    ipp.append(char(0x03));
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nConnection: close\r\nContent-Length: "
+           + QByteArray::number(ipp.size()) + "\r\n\r\n" + ipp;
+}
+
+class FakeCupsServer {
+public:
+    FakeCupsServer() {
+        m_server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+    QByteArray address() const { return "127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+    int answered = 0;
+
+private:
+    void serve(QTcpSocket* socket) {
+        auto buffer = std::make_shared<QByteArray>();
+        auto continued = std::make_shared<bool>(false);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, continued] {
+            buffer->append(socket->readAll());
+            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            const QByteArray header = buffer->left(headerEnd).toLower();
+            if (header.contains("expect: 100-continue") && !*continued) {
+                *continued = true;
+                socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            }
+            const qsizetype at = header.indexOf("content-length:");
+            const qsizetype length = at < 0 ? 0 : header.mid(at + 15, header.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+            const QByteArray body = buffer->mid(headerEnd + 4);
+            if (body.size() < length || body.size() < 8)
+                return;
+            socket->write(printersResponse(body.mid(4, 4)));
+            socket->disconnectFromHost();
+            buffer->clear();
+            ++answered;
+        });
+    }
+
+    QTcpServer m_server;
+};
+
+/// Runs the built helper while events keep flowing (the fake server lives on this thread).
+struct DevconRun {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+DevconRun runDevcon(const QStringList& arguments) {
+    QProcess devcon;
+    QEventLoop loop;
+    QObject::connect(&devcon, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    devcon.start(kDevconBuilt, arguments);
+    loop.exec();
+    DevconRun run;
+    if (devcon.state() == QProcess::NotRunning && devcon.exitStatus() == QProcess::NormalExit)
+        run.exitCode = devcon.exitCode();
+    run.output = devcon.readAllStandardOutput();
+    return run;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The helper on its own
 
 struct DevconCase {
     QStringList arguments;
     int exitCode;
-    QByteArray output; // empty: checked by pattern instead
+    QByteArray output; // null: the SANE listing, checked line by line instead
 };
 
 TEST_F(DetectionRun, DevconListsInTheFormDetectionReads) {
     const DevconCase cases[] = {
-        {{"findall", "=printer"}, 0, "No matching devices found.\r\n"},
+        {{"findall", "=printer"}, 0, "No matching devices found.\r\n"}, // no server listening
         {{"findall", "=unknown"}, 0, kExpectedUsb},
         {{"findall", "=image"}, 0, {}},
         {{"findall", "=everything"}, 1, ""},
@@ -219,12 +331,9 @@ TEST_F(DetectionRun, DevconListsInTheFormDetectionReads) {
     };
     for (const DevconCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        QProcess devcon;
-        devcon.start(kDevconBuilt, c.arguments);
-        ASSERT_TRUE(devcon.waitForFinished(30000));
-        EXPECT_EQ(devcon.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(devcon.exitCode(), c.exitCode);
-        const QByteArray out = devcon.readAllStandardOutput();
+        const DevconRun run = runDevcon(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const QByteArray& out = run.output;
         if (!c.output.isNull()) {
             EXPECT_EQ(out, c.output);
             continue;
@@ -242,11 +351,28 @@ TEST_F(DetectionRun, DevconListsInTheFormDetectionReads) {
     }
 }
 
+TEST_F(DetectionRun, DevconListsTheConfiguredServersQueuesInGbk) {
+    FakeCupsServer server;
+    const ScopedEnv cups("CUPS_SERVER", server.address());
+    const DevconRun run = runDevcon({"findall", "=printer"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_GE(server.answered, 1);
+    // Description first, then the model, then the queue name.
+    EXPECT_EQ(run.output, "CUPS/hp : HP LaserJet M1005\r\n"
+                          "CUPS/office : Generic PCL Printer\r\n"
+                          "CUPS/bare : bare\r\n"
+                          "CUPS/lab : " + gbk::encode(QStringLiteral("实验室 Noname frontend-tester")) + "\r\n"
+                          "CUPS/mfp : Noname frontend-tester\r\n"
+                          "5 matching device(s) found.\r\n");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The whole detection
 
 TEST_F(DetectionRun, ReportsWhatTheHelperFindsAndCleansUp) {
     setTimeScale("0.5");
+    FakeCupsServer server;
+    const ScopedEnv cups("CUPS_SERVER", server.address());
     QtPump pump;
     DesktopShell shell;
     ScriptedPrompts prompts;
@@ -260,10 +386,14 @@ TEST_F(DetectionRun, ReportsWhatTheHelperFindsAndCleansUp) {
     ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(" | ").toStdString();
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompts.shown[0].text,
-              QStringLiteral("发现打印机：\r\n发现扫描仪：Noname frontend-tester , Noname frontend-tester\r\n"
+              QStringLiteral("发现打印机：HP LaserJet M1005 , Generic PCL Printer , bare , "
+                             "实验室 Noname frontend-tester , Noname frontend-tester\r\n"
+                             "发现扫描仪：Noname frontend-tester , Noname frontend-tester\r\n"
                              "未知设备(疑似驱动未安装)：CanoScan LiDE 200 , HP LaserJet M1005 , "
-                             "USB device VID_0BDA&PID_8153\r\n"));
-    EXPECT_EQ(devices.scanners.size(), 2);
+                             "USB device VID_0BDA&PID_8153\r\n"
+                             "发现一体机：Noname frontend-tester   Noname frontend-tester   \r\n"
+                             "疑似未安装驱动的一体机扫描设备：HP LaserJet M1005   "));
+    EXPECT_EQ(devices.printers.size(), 5);
     // The output was complete when read, and everything is gone afterwards.
     EXPECT_TRUE(presentAtReport.contains("qorvexdev.dat")) << presentAtReport.join(',').toStdString();
     EXPECT_FALSE(presentAtReport.contains("qorvexdev.tmp"));
