@@ -6,7 +6,9 @@
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
 #include "platform/qtprompts.h"
+#include "platform/qtprinter.h"
 #include "platform/qtpump.h"
+#include "platform/sanescanner.h"
 #include "platform/settings.h"
 #include "platform/systemclock.h"
 
@@ -58,7 +60,9 @@ int runApplication(int argc, char** argv) {
     QtPump pump;
     SystemClock clock;
     DesktopShell shell;
-    MainWindow window(AppServices{settings, prompts, pump, clock, shell, programFolder});
+    SaneScanner scanner;
+    QtPrinter printer;
+    MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, programFolder});
     prompts.setParent(&window);
     window.show();
     // Start-up benchmarks measure the time to a shown window and leave.

@@ -5,8 +5,10 @@
 namespace vellumo {
 
 class Clock;
+class Printer;
 class Prompts;
 class Pump;
+class Scanner;
 class Settings;
 class Shell;
 
@@ -17,6 +19,8 @@ struct AppServices {
     Pump& pump;
     Clock& clock;
     Shell& shell;
+    Scanner& scanner;
+    Printer& printer;
     QString programDirectory;
     /// The desktop folder for the launcher; empty means the user's desktop.
     QString desktopFolder;

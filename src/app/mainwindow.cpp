@@ -40,6 +40,14 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     connectMenuControls(m_context);
     connectPanelControls(m_context);
     connectToolbars();
+
+    m_scanning = new ScanWorkflow(m_context, this);
+    m_procedures.plainScan = [this] { m_scanning->plainScan(); };
+    m_procedures.copy = [this] { m_scanning->copy(); };
+    connect(this, &MainWindow::layoutApplied, m_scanning, [this] {
+        m_scanning->preview().drawRulers();
+        m_scanning->preview().updateScrollRanges();
+    });
 }
 
 void MainWindow::connectToolbars() {
@@ -84,7 +92,8 @@ void MainWindow::applyLayout() {
     ui.waitingPanel->move(next.progressPanel.topLeft());
     ui.imageToolbar->setGeometry(next.imageToolbar);
     ui.updateStatus->setGeometry(next.updateStatus);
-    Q_EMIT layoutApplied();
+    if (m_scanning)
+        Q_EMIT layoutApplied();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

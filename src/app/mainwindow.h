@@ -3,6 +3,7 @@
 #include "app/maincontext.h"
 #include "app/toolbardispatch.h"
 #include "app/layoutrule.h"
+#include "app/scanworkflow.h"
 
 #include <QMainWindow>
 
@@ -16,6 +17,7 @@ public:
     explicit MainWindow(const AppServices& services, QWidget* parent = nullptr);
 
     MainContext& context() { return m_context; }
+    ScanWorkflow& scanning() { return *m_scanning; }
     ToolbarProcedures& procedures() { return m_procedures; }
 
     /// Main toolbar button `index`, as pressed by the user.
@@ -36,6 +38,7 @@ private:
 
     MainContext m_context;
     ToolbarProcedures m_procedures;
+    ScanWorkflow* m_scanning = nullptr;
 };
 
 } // namespace vellumo

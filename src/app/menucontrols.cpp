@@ -49,9 +49,9 @@ void onFeederModeChosen(MainContext& c, QAction* chosen, QAction* other) {
 void connectOptionItems(MainContext& c) {
     MainMenus& m = c.menus;
     QObject::connect(m.colourTolerance, &QAction::triggered, c.window,
-                     [&c] { askTolerance(c, keys::kColourTolerance, c.state.colourTolerance); });
+                     [&c] { askTolerance(c, keys::kColourTolerance, c.state.scan.colourTolerance); });
     QObject::connect(m.backgroundTolerance, &QAction::triggered, c.window,
-                     [&c] { askTolerance(c, keys::kBackgroundTolerance, c.state.backgroundTolerance); });
+                     [&c] { askTolerance(c, keys::kBackgroundTolerance, c.state.scan.backgroundTolerance); });
     bindCheckItem(c, m.backgroundCorrection, keys::kBackgroundCorrection);
     bindCheckItem(c, m.autoSave, keys::kAutoSave);
     bindCheckItem(c, m.idScanAutoSave, keys::kIdScanAutoSave);

@@ -41,8 +41,8 @@ int screenHeight(const MainContext& c) {
 
 void restoreScanControls(MainContext& c, const Settings& s) {
     c.ui.resolution->setText(s.text(keys::kResolution));
-    c.state.colourTolerance = s.integer(keys::kColourTolerance);
-    c.state.backgroundTolerance = s.integer(keys::kBackgroundTolerance);
+    c.state.scan.colourTolerance = s.integer(keys::kColourTolerance);
+    c.state.scan.backgroundTolerance = s.integer(keys::kBackgroundTolerance);
     fillList(c.ui.colourMode, {{QStringLiteral("彩色"), 2}, {QStringLiteral("灰度"), 1}, {QStringLiteral("黑白"), 0}},
              s.integer(keys::kColourMode));
     fillList(c.ui.saveFormat, {{QStringLiteral("JPG"), 0}, {QStringLiteral("BMP"), 1}, {QStringLiteral("PNG"), 2},
@@ -102,7 +102,7 @@ void restoreIdAndUpdates(MainContext& c, const Settings& s) {
     c.state.paperSizes[1] = {297, 420};
     c.ui.paperSize->setCurrentIndex(0);
     applyPaperSizeChoice(c);
-    c.state.hostState = QStringLiteral("0");
+    c.state.scan.hostState = QStringLiteral("0");
     c.menus.ignoreUpdates->setChecked(s.flag(keys::kIgnoreUpdates));
     c.menus.idCopyAutoSave->setChecked(s.flag(keys::kIdCopyAutoSave));
     c.menus.idScanAutoSave->setChecked(s.flag(keys::kIdScanAutoSave));

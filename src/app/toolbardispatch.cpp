@@ -66,17 +66,17 @@ void dispatchMainToolbar(MainContext& c, const ToolbarProcedures& p, int index) 
         return;
     }
     c.debugLog.write(QStringLiteral("   操作按键 【 %1 】").arg(index));
-    c.state.flags.feederBatch = false;
+    c.state.scan.flags.feederBatch = false;
     if (index == 1 || index == 2 || index == 4 || index == 5)
         c.services.prompts.beep();
     switch (index) {
     case 0:
         run(p.plainScan);
         if (c.menus.autoSave->isChecked() && p.automaticSave) {
-            c.state.flags.scannerWait = true;
-            c.state.flags.quietBatch = false;
+            c.state.scan.flags.scannerWait = true;
+            c.state.scan.flags.quietBatch = false;
             p.automaticSave();
-            c.state.flags.quietBatch = false;
+            c.state.scan.flags.quietBatch = false;
         }
         break;
     case 1: run(p.copy); break;

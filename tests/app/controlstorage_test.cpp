@@ -139,7 +139,7 @@ const WriteCase kWriteCases[] = {
     {"ColourToleranceBox", [](SettledWindow& w) {
          w.prompts.inputAnswers = {QStringLiteral("15")};
          w.menus().colourTolerance->trigger();
-         EXPECT_EQ(w.context().state.colourTolerance, 15);
+         EXPECT_EQ(w.context().state.scan.colourTolerance, 15);
          EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|"));
          w.menus().backgroundTolerance->trigger(); // cancelled: nothing changes
      }, {{"色差值", "15"}, {"背景色差值", ""}}},

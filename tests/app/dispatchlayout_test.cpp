@@ -98,12 +98,12 @@ TEST(MainToolbar, PlainScanRunsTheAutomaticSaveWithTheWaitFlagWhenChecked) {
     f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n自动保存=1\n"));
     f.open();
     f.ui().deviceList->addItem(QStringLiteral("demo"), 0);
-    f.context().state.flags.feederBatch = true;
+    f.context().state.scan.flags.feederBatch = true;
     bool waitFlagDuringSave = false;
-    f.window->procedures().automaticSave = [&] { waitFlagDuringSave = f.context().state.flags.scannerWait; };
+    f.window->procedures().automaticSave = [&] { waitFlagDuringSave = f.context().state.scan.flags.scannerWait; };
     f.window->pressMainButton(0);
     EXPECT_TRUE(waitFlagDuringSave);
-    EXPECT_FALSE(f.context().state.flags.feederBatch);
+    EXPECT_FALSE(f.context().state.scan.flags.feederBatch);
 }
 
 } // namespace

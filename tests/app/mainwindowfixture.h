@@ -4,6 +4,7 @@
 #include "platform/qtpump.h"
 #include "platform/settings.h"
 #include "support/doubles.h"
+#include "support/fakescanner.h"
 #include "support/scriptedprompts.h"
 
 #include <memory>
@@ -18,11 +19,13 @@ struct MainWindowFixture {
     QtPump pump;
     FixedClock clock;
     RecordingShell shell;
+    FakeScanner scanner;
+    RecordingPrinter printer;
     std::unique_ptr<MainWindow> window;
 
     MainWindow& open(int screenHeight = 1000) {
         window = std::make_unique<MainWindow>(
-            AppServices{settings, prompts, pump, clock, shell, home.program(), home.desktop(), screenHeight});
+            AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(), home.desktop(), screenHeight});
         return *window;
     }
     MainContext& context() { return window->context(); }

@@ -155,8 +155,8 @@ const RestoreCase kRestoreCases[] = {
          for (QAction* item : {m.showScannerDialog, m.backgroundCorrection, m.autoSave, m.shareScanner,
                                m.searchShared, m.ignoreUpdates, m.idCopyAutoSave, m.idScanAutoSave})
              EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
-         EXPECT_EQ(f.context().state.colourTolerance, 15);
-         EXPECT_EQ(f.context().state.backgroundTolerance, 40);
+         EXPECT_EQ(f.context().state.scan.colourTolerance, 15);
+         EXPECT_EQ(f.context().state.scan.backgroundTolerance, 40);
          EXPECT_EQ(f.context().state.shareName, QStringLiteral("前台"));
          EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5"));
      }},
@@ -168,7 +168,7 @@ const RestoreCase kRestoreCases[] = {
     {"GarbageValuesReadAsZero", "色彩模式=abc\n图片格式=\n色差值=x1\nJPG质量=\n", 1000, [](MainWindowFixture& f) {
          EXPECT_EQ(f.ui().colourMode->currentText(), QStringLiteral("彩色"));
          EXPECT_EQ(f.ui().saveFormat->currentText(), QStringLiteral("JPG"));
-         EXPECT_EQ(f.context().state.colourTolerance, 0);
+         EXPECT_EQ(f.context().state.scan.colourTolerance, 0);
          EXPECT_TRUE(f.ui().qualityValue->text().isEmpty()); // present but empty: no default
          EXPECT_EQ(f.context().state.shareName, QStringLiteral("匿名"));
      }},

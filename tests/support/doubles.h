@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/printer.h"
 #include "platform/shell.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <vector>
@@ -26,6 +28,18 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory = {}) override {
         started.push_back({program, arguments, workingDirectory});
         return true;
+    }
+};
+
+class RecordingPrinter final : public Printer {
+public:
+    std::vector<QImage> pages;
+    QString refuse; ///< when set, printing fails with this text
+    Status printPage(const QImage& picture) override {
+        if (!refuse.isEmpty())
+            return Status::failure(refuse);
+        pages.push_back(picture);
+        return {};
     }
 };
 

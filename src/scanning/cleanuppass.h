@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+class QImage;
+
+namespace vellumo {
+
+/// Colours are 0x00BBGGRR. True exactly when 0 < |Δr| + |Δg| + |Δb| <= tolerance:
+/// identical colours are not "near", and a tolerance of 0 matches nothing.
+bool nearColour(quint32 a, quint32 b, int tolerance);
+
+/// Receives the whole-number percentage done; called often enough for a live progress label.
+using ProgressReport = std::function<void(int percent)>;
+
+/// Sets every pixel near `target` to `target`, in place, row by row. `image` must be RGB32.
+void snapNearColours(QImage& image, quint32 target, int tolerance, const ProgressReport& progress = {});
+
+enum class CleanUpTarget { White, Colour };
+
+/// Decodes BMP bytes, snaps near-white (White) or near-`colour` (Colour) pixels and returns BMP
+/// bytes; undecodable input comes back unchanged.
+QByteArray cleanUpPass(const QByteArray& bmp, quint32 colour, CleanUpTarget mode, int tolerance,
+                       const ProgressReport& progress = {});
+
+} // namespace vellumo

@@ -1,0 +1,201 @@
+#include "scanning/imagepipeline.h"
+
+#include "platform/bitmap.h"
+#include "platform/bmpcodec.h"
+#include "platform/folders.h"
+#include "platform/picture.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "platform/pump.h"
+#include "platform/scanner.h"
+#include "platform/settingkeys.h"
+#include "platform/settings.h"
+#include "scanning/compositionboard.h"
+#include "scanning/debuglog.h"
+#include "scanning/scanstate.h"
+
+#include <QSaveFile>
+
+namespace vellumo {
+
+namespace {
+
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr int kLowResolutionWidth = 1080;
+
+const QString kLowResolutionWarning = QStringLiteral(
+    "系统检测到图片分辨率偏小，如果图片过小无法正常浏览请设置扫描分辨率，建议设置 300 。点击【取消】后续将不再提示");
+
+} // namespace
+
+ImagePipeline::ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls,
+                             PipelineHooks hooks)
+    : m_c(std::move(collaborators)), m_controls(std::move(controls)), m_hooks(std::move(hooks)) {}
+
+void ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool overlay) {
+    if (parameters.entryValue >= 100) {
+        if (m_hooks.remoteScan)
+            m_hooks.remoteScan();
+        return;
+    }
+    if (!overlay && !m_c.state.flags.idSideOnePending) {
+        m_c.board.surface().clear();
+        Q_EMIT m_c.board.changed();
+    }
+    m_c.state.acquisitionFailed = false;
+    Status started = applyScanSettings(m_c.scanner, parameters, true, m_c.state.hostState);
+    if (started)
+        started = m_c.scanner.acquire(showDialog, false);
+    if (!started)
+        onAcquisitionFailed(started.error());
+}
+
+void ImagePipeline::onAcquisitionFailed(const QString& message) {
+    m_c.state.hostState = QStringLiteral("0");
+    m_c.state.acquisitionFailed = true;
+    m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
+}
+
+QImage ImagePipeline::turned(const QImage& page) const {
+    if (!m_now.autoTurn || *m_now.autoTurn == 0)
+        return page;
+    auto bitmap = Bitmap::fromImage(page);
+    if (!bitmap)
+        return page;
+    auto result = bitmap->rotated(*m_now.autoTurn, kWhite);
+    return result ? result->image() : page;
+}
+
+void ImagePipeline::warnIfLowResolution(int width) {
+    if (width >= kLowResolutionWidth || m_c.settings.text(keys::kLowResolutionSilenced) == QStringLiteral("1"))
+        return;
+    if (!m_c.prompts.confirm(kLowResolutionWarning, PromptIcon::Information))
+        m_c.settings.write(keys::kLowResolutionSilenced, QStringLiteral("1"));
+}
+
+void ImagePipeline::writeBackgroundData(const QImage& page) {
+    const QString name = m_now.deviceText + QStringLiteral("&") + m_now.resolutionText + QStringLiteral(".db");
+    QSaveFile file(inFolder(m_c.programDirectory, name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeBmp(page)) < 0 || !file.commit())
+        m_c.prompts.message(QStringLiteral("背景数据保存失败：") + file.errorString(), PromptIcon::Error);
+}
+
+ProgressReport ImagePipeline::progressReport() {
+    return [this](int percent) {
+        if (m_hooks.progress)
+            m_hooks.progress(percent);
+        m_c.pump.dispatch();
+    };
+}
+
+QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode) {
+    if (m_now.backgroundCorrection) {
+        if (!m_hooks.backgroundCorrection)
+            return image;
+        auto corrected = decodeBmp(m_hooks.backgroundCorrection(encodeBmp(image)));
+        return corrected ? corrected.value() : image;
+    }
+    QImage result = image.convertToFormat(QImage::Format_RGB32);
+    if (m_hooks.showProgress)
+        m_hooks.showProgress(true);
+    const ProgressReport report = progressReport();
+    report(0);
+    snapNearColours(result, mode == CleanUpTarget::White ? kWhite : colour, m_c.state.colourTolerance, report);
+    if (m_hooks.showProgress)
+        m_hooks.showProgress(false);
+    return result;
+}
+
+QImage ImagePipeline::compose(const QImage& page, bool& plainPage) {
+    DrawingSurface& board = m_c.board.surface();
+    const int w = board.width(), h = board.height();
+    plainPage = false;
+    ModeFlags& flags = m_c.state.flags;
+    if (flags.idSideOnePending) {
+        board.drawPicture(page, 0, 0, w, h);
+        return page;
+    }
+    if (flags.idSideTwoPending) {
+        const QImage side = cleanUp(page, kWhite, CleanUpTarget::Colour);
+        board.drawPicture(side, 0, 0, w, h, kWhite);
+        return side;
+    }
+    if (m_now.overlay) {
+        const QImage layer = cleanUp(page, m_now.transparentColour, CleanUpTarget::Colour);
+        board.drawPicture(layer, 0, 0, w, h, m_now.transparentColour);
+        return layer;
+    }
+    plainPage = true;
+    if (!m_now.backgroundPicture.isEmpty()) {
+        auto background = Picture::fromFile(m_now.backgroundPicture);
+        if (background) {
+            board.clear();
+            board.drawPicture(background->image(), 0, 0, w, h);
+            board.drawPicture(cleanUp(page, kWhite, CleanUpTarget::White), 0, 0, w, h, kWhite);
+            return board.image();
+        }
+        m_c.prompts.message(QStringLiteral("背景图片无法使用：") + background.error(), PromptIcon::Error);
+    }
+    board.drawPicture(page, 0, 0, w, h);
+    return page;
+}
+
+void ImagePipeline::printPage(const QImage& picture) {
+    if (const Status printed = m_c.printer.printPage(picture); !printed)
+        m_c.prompts.message(printed.error(), PromptIcon::Error);
+}
+
+void ImagePipeline::onImageEvent(const QByteArray& bmp) {
+    m_now = m_controls ? m_controls() : PipelineControls{};
+    ScanState& state = m_c.state;
+    ModeFlags& flags = state.flags;
+    auto decoded = decodeBmp(bmp);
+    if (!decoded) {
+        onAcquisitionFailed(decoded.error());
+        flags.scannerWait = false;
+        flags.idSideTwoPending = false;
+        return;
+    }
+    const QImage page = turned(decoded.value());
+    const int w = page.width(), h = page.height();
+
+    if (flags.remoteScan) {
+        if (m_hooks.remoteHandOver)
+            m_hooks.remoteHandOver(encodeBmp(page));
+        return;
+    }
+    if (flags.backgroundCapturePending) {
+        writeBackgroundData(page);
+        state.hostState = QStringLiteral("0");
+        flags.backgroundCapturePending = false;
+        return;
+    }
+    m_c.board.rotationBase().angle = 0;
+    m_c.board.surface().setSize(w, h);
+    warnIfLowResolution(w);
+    m_c.debugLog.write(QStringLiteral("   获取到图像 宽度【 %1 】  高度【 %2 】").arg(w).arg(h));
+    Q_EMIT m_c.board.changed();
+    if (flags.captureOnly) {
+        state.capturedImage = page;
+        flags.captureOnly = false;
+        return;
+    }
+    m_c.board.surface().setSize(w, h);
+    bool plainPage = false;
+    const QImage shown = compose(page, plainPage);
+    m_c.board.takeBoardAsPage();
+
+    if (plainPage && flags.feederBatch && m_now.feederMode1 && m_hooks.automaticSave)
+        m_hooks.automaticSave();
+    if (flags.copyPending) {
+        printPage(shown);
+        flags.copyPending = false;
+    } else if (flags.idSideOnePending && m_hooks.secondSide) {
+        m_hooks.secondSide();
+    }
+    flags.scannerWait = false;
+    flags.idSideTwoPending = false;
+    state.hostState = QStringLiteral("0");
+}
+
+} // namespace vellumo

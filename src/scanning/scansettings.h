@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+#include <QVector>
+
+namespace vellumo {
+
+class Scanner;
+
+/// A built-in paper size in millimetres.
+struct PaperSize {
+    double width = 0;
+    double height = 0;
+};
+
+/// What the scan controls say when an acquisition starts.
+struct ScanParameters {
+    int entryValue = -1;          ///< device-list entry value: a local source index below 100
+    QString resolutionText;       ///< "扫描分辨率：" as typed
+    int paperChoice = 0;          ///< 0 "A4尺寸", 1 "A3尺寸", 2 "自定义"
+    QString customWidthText;      ///< "扫描宽度：" in millimetres
+    QString customHeightText;     ///< "扫描高度："
+    int pixelType = 2;            ///< value of the colour-mode entry
+    PaperSize paperSizes[2] = {{210, 297}, {297, 420}};
+};
+
+inline constexpr double kInchesPerMillimetre = 0.0393701;
+
+/// Hands source, resolution, (optionally) frame and pixel type to the scanner; with a frame the
+/// host state becomes "3" (a local scan is under way).
+Status applyScanSettings(Scanner& scanner, const ScanParameters& parameters, bool withFrame, QString& hostState);
+
+/// One entry of the device list.
+struct DeviceEntry {
+    QString text;
+    int value = 0;
+};
+
+/// The local sources after a refresh and the entry to make current: the one named like the
+/// last chosen device, else the first; -1 when there is none.
+struct DeviceRefresh {
+    QVector<DeviceEntry> entries;
+    int current = -1;
+};
+DeviceRefresh refreshLocalDevices(Scanner& scanner, const QString& lastChosen);
+
+} // namespace vellumo
