@@ -257,6 +257,22 @@ Result<QImage> decodeBmp(const QByteArray& bytes) {
     return image;
 }
 
+std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes) {
+    auto parsed = parseHeader(bytes, true);
+    if (!parsed || parsed->bitCount != 24)
+        return std::nullopt;
+    const Header& h = *parsed;
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData()) + h.pixelOffset;
+    Bmp24Rows rows;
+    rows.step = h.topDown ? h.stride() : -h.stride();
+    rows.top = h.topDown ? pixels : pixels + (h.height - 1) * h.stride();
+    rows.width = int(h.width);
+    rows.height = int(h.height);
+    rows.dotsPerMeterX = qMax(0, h.dotsPerMeterX);
+    rows.dotsPerMeterY = qMax(0, h.dotsPerMeterY);
+    return rows;
+}
+
 QByteArray encodeBmp(const QImage& image) {
     if (image.isNull())
         return {};

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <optional>
 
 namespace vellumo {
 
@@ -26,6 +27,23 @@ Result<QSize> bmpDimensions(const QByteArray& bytes);
 /// truncated input gives an error text. The image is always QImage::Format_RGB32 (alpha ignored),
 /// so that callers can walk rows as quint32 without caring about the file's depth.
 Result<QImage> decodeBmp(const QByteArray& bytes);
+
+/// The pixel rows of a 24-bit uncompressed BMP where they lie in the file bytes (B, G, R per
+/// pixel), so that an encoder can read them without decoding. `row(0)` is the top row.
+struct Bmp24Rows {
+    const uchar* top = nullptr;
+    qint64 step = 0; // bytes from one row to the next one down; negative for bottom-up files
+    int width = 0;
+    int height = 0;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+
+    const uchar* row(int y) const { return top + y * step; }
+};
+
+/// The rows of a 24-bit BI_RGB file that passes every check of decodeBmp; nothing for any other
+/// file. The bytes must outlive the result.
+std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes);
 
 /// Encodes as a 24-bit bottom-up BMP with a 54-byte header, rows padded to 4 bytes and the image
 /// data size filled in. A null image gives empty bytes.

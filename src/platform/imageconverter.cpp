@@ -33,6 +33,21 @@ QImage asRgb32(const QImage& image) {
     return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
 }
 
+/// Rows for the encoders: either a QImage in Format_RGB32 or a 24-bit BMP read in place, which
+/// spares the save path decoding a whole page first.
+struct RowSource {
+    Bmp24Rows rows;
+    bool threeBytes = false; // B, G, R (a BMP) rather than native RGB32
+
+    static RowSource of(const QImage& rgb32) {
+        RowSource source;
+        source.rows = {rgb32.constBits(), rgb32.bytesPerLine(), rgb32.width(), rgb32.height(),
+                       rgb32.dotsPerMeterX(), rgb32.dotsPerMeterY()};
+        return source;
+    }
+    static RowSource of(const Bmp24Rows& bmp) { return {bmp, true}; }
+};
+
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -47,7 +62,7 @@ struct JpegError {
 
 void jpegDropMessage(j_common_ptr, int) {}
 
-bool compressJpeg(const QImage& image, int quality, unsigned char** out, unsigned long* outSize, char* message) {
+bool compressJpeg(const RowSource& source, int quality, unsigned char** out, unsigned long* outSize, char* message) {
     jpeg_compress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -60,21 +75,22 @@ bool compressJpeg(const QImage& image, int quality, unsigned char** out, unsigne
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, out, outSize);
-    info.image_width = JDIMENSION(image.width());
-    info.image_height = JDIMENSION(image.height());
-    info.input_components = 4;
-    info.in_color_space = kLittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    const Bmp24Rows& rows = source.rows;
+    info.image_width = JDIMENSION(rows.width);
+    info.image_height = JDIMENSION(rows.height);
+    info.input_components = source.threeBytes ? 3 : 4;
+    info.in_color_space = source.threeBytes ? JCS_EXT_BGR : kLittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_set_defaults(&info); // YCbCr 4:2:0, like cjpeg
     jpeg_set_quality(&info, quality, TRUE);
     info.dct_method = JDCT_ISLOW; // SIMD-accelerated in libjpeg-turbo; IFAST saves little and loses accuracy
-    if (const int dpi = dotsPerInch(image.dotsPerMeterX()); dpi > 0 && dpi <= 65535) {
+    if (const int dpi = dotsPerInch(rows.dotsPerMeterX); dpi > 0 && dpi <= 65535) {
         info.density_unit = 1;
         info.X_density = UINT16(dpi);
-        info.Y_density = UINT16(qBound(1, dotsPerInch(image.dotsPerMeterY()), 65535));
+        info.Y_density = UINT16(qBound(1, dotsPerInch(rows.dotsPerMeterY), 65535));
     }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(info.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(rows.row(int(info.next_scanline)));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -95,20 +111,20 @@ void pngAppend(png_structp png, png_bytep data, png_size_t length) {
 
 void pngFlush(png_structp) {}
 
-void setPngHeader(png_structp png, png_infop info, const QImage& image) {
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+void setPngHeader(png_structp png, png_infop info, const Bmp24Rows& rows) {
+    png_set_IHDR(png, info, png_uint_32(rows.width), png_uint_32(rows.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
-        png_set_pHYs(png, info, png_uint_32(image.dotsPerMeterX()), png_uint_32(image.dotsPerMeterY()),
+    if (rows.dotsPerMeterX > 0 && rows.dotsPerMeterY > 0)
+        png_set_pHYs(png, info, png_uint_32(rows.dotsPerMeterX), png_uint_32(rows.dotsPerMeterY),
                      PNG_RESOLUTION_METER);
-    // Scanned pages are mostly flat paper: the SUB filter with fast deflate and run-length
-    // matching keeps an A4 page well under a third of a second at a size close to level 6.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    // Measured on a noisy A4 document scan: no row filter with deflate level 1 is both the
+    // fastest (about 0.15 s) and the smallest of the fast choices; filters only pay on photos,
+    // and adaptive filtering or higher levels cost up to three times as long.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, 3 /* Z_RLE */);
 }
 
-bool compressPng(const QImage& image, QByteArray* out, char* message) {
+bool compressPng(const RowSource& source, QByteArray* out, char* message) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngDropWarning);
     if (!png)
         return false;
@@ -122,19 +138,39 @@ bool compressPng(const QImage& image, QByteArray* out, char* message) {
         return false;
     }
     png_set_write_fn(png, out, pngAppend, pngFlush);
-    setPngHeader(png, info, image);
+    setPngHeader(png, info, source.rows);
     png_write_info(png, info);
-    if (kLittleEndian) {
+    if (source.threeBytes || kLittleEndian)
         png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
-    }
-    for (int y = 0; y < image.height(); ++y)
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    if (!source.threeBytes)
+        png_set_filler(png, 0, kLittleEndian ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+    for (int y = 0; y < source.rows.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(source.rows.row(y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+Result<QByteArray> jpegFrom(const RowSource& source, int quality) {
+    if (quality < 1 || quality > 100)
+        return Result<QByteArray>::failure(QStringLiteral("JPEG quality %1 is outside 1 to 100").arg(quality));
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[kMessageSize] = {};
+    const bool ok = compressJpeg(source, quality, &buffer, &size, message);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!ok)
+        return Result<QByteArray>::failure(QStringLiteral("JPEG encoder: %1").arg(QString::fromLocal8Bit(message)));
+    return QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+}
+
+Result<QByteArray> pngFrom(const RowSource& source) {
+    QByteArray out;
+    out.reserve(qsizetype(source.rows.width) * source.rows.height / 4);
+    char message[kMessageSize] = {};
+    if (!compressPng(source, &out, message))
+        return Result<QByteArray>::failure(QStringLiteral("PNG encoder: %1").arg(QString::fromLocal8Bit(message)));
+    return out;
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes) {
@@ -154,19 +190,27 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return kConversionSourceUnreadable;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    // Mapped rather than copied (a page is 26 MB); the mapping lives while `in` is open. Our
+    // working files are replaced by rename, never truncated in place, so the mapping stays valid.
+    const uchar* mapped = in.size() > 0 ? in.map(0, in.size()) : nullptr;
+    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), in.size())
+                                    : in.readAll();
+    if (!mapped && in.error() != QFileDevice::NoError)
         return kConversionSourceUnreadable;
-    in.close();
-    auto image = decodeBmp(bytes);
-    if (!image)
-        return kConversionSourceInvalid;
-    Result<QByteArray> encoded = QByteArray();
-    switch (kind) {
-    case Target::Jpeg: encoded = encodeJpeg(*image, quality); break;
-    case Target::Png: encoded = encodePng(*image); break;
-    case Target::Bmp: encoded = encodeBmp(*image); break;
+
+    // Pages arrive as 24-bit BMPs: their rows go to the encoder straight from the file bytes.
+    const auto rows = kind == Target::Bmp ? std::nullopt : bmp24Rows(bytes);
+    QImage image;
+    if (!rows) {
+        auto decoded = decodeBmp(bytes);
+        if (!decoded)
+            return kConversionSourceInvalid;
+        image = std::move(decoded).value();
     }
+    const RowSource pixels = rows ? RowSource::of(*rows) : RowSource::of(image);
+    Result<QByteArray> encoded = kind == Target::Jpeg ? jpegFrom(pixels, quality)
+        : kind == Target::Png                         ? pngFrom(pixels)
+                                                      : Result<QByteArray>(encodeBmp(image));
     if (!encoded || encoded->isEmpty())
         return kConversionEncoderFailed;
     return writeAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
@@ -177,29 +221,15 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
 Result<QByteArray> encodeJpeg(const QImage& image, int quality) {
     if (image.isNull())
         return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
-    if (quality < 1 || quality > 100)
-        return Result<QByteArray>::failure(QStringLiteral("JPEG quality %1 is outside 1 to 100").arg(quality));
     const QImage rows = asRgb32(image);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    char message[kMessageSize] = {};
-    const bool ok = compressJpeg(rows, quality, &buffer, &size, message);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
-    if (!ok)
-        return Result<QByteArray>::failure(QStringLiteral("JPEG encoder: %1").arg(QString::fromLocal8Bit(message)));
-    return QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    return jpegFrom(RowSource::of(rows), quality);
 }
 
 Result<QByteArray> encodePng(const QImage& image) {
     if (image.isNull())
         return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
     const QImage rows = asRgb32(image);
-    QByteArray out;
-    out.reserve(qsizetype(rows.width()) * rows.height() / 4);
-    char message[kMessageSize] = {};
-    if (!compressPng(rows, &out, message))
-        return Result<QByteArray>::failure(QStringLiteral("PNG encoder: %1").arg(QString::fromLocal8Bit(message)));
-    return out;
+    return pngFrom(RowSource::of(rows));
 }
 
 int convertBmpToJpeg(const QString& source, const QString& target, int quality) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,6 +97,52 @@ TEST_F(ImageConverterTest, EachConversionWritesADecodableFileOfTheSameSize) {
         // Only the target appears: no temporary file is left beside it.
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
         QFile::remove(target);
+    }
+}
+
+// The same picture stored top-down or bottom-up, with 24 or 32 bits a pixel.
+QByteArray bmpOf(const QImage& image, int bits, bool topDown) {
+    const int w = image.width(), h = image.height(), stride = (w * bits / 8 + 3) & ~3;
+    QByteArray b = encodeBmp(image).left(54);
+    b.resize(54 + stride * h, '\0');
+    auto put32 = [&](int at, quint32 v) { for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i)); };
+    put32(2, quint32(b.size()));
+    put32(22, quint32(topDown ? -h : h));
+    b[28] = char(bits);
+    for (int y = 0; y < h; ++y) {
+        char* row = b.data() + 54 + stride * (topDown ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = image.pixel(x, y);
+            char* px = row + x * bits / 8;
+            px[0] = char(qBlue(p)); px[1] = char(qGreen(p)); px[2] = char(qRed(p));
+        }
+    }
+    return b;
+}
+
+TEST_F(ImageConverterTest, SourcesOfEveryLayoutConvertToTheSamePixels) {
+    QImage indexed = m_page.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QByteArray eightBit;
+    QBuffer buffer(&eightBit);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && indexed.save(&buffer, "BMP"));
+    ASSERT_EQ(eightBit[28], 8);
+    struct Case { const char* name; QByteArray bmp; QImage expected; };
+    const std::vector<Case> cases = {
+        {"24 bit bottom-up", bmpOf(m_page, 24, false), m_page},
+        {"24 bit top-down", bmpOf(m_page, 24, true), m_page},
+        {"32 bit top-down", bmpOf(m_page, 32, true), m_page},
+        {"8 bit palette", eightBit, indexed.convertToFormat(QImage::Format_RGB32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(path("source.bmp"), c.bmp));
+        ASSERT_EQ(convertBmpToPng(path("source.bmp"), path("out.png")), kConversionOk);
+        EXPECT_EQ(Picture::fromFile(path("out.png"))->image().convertToFormat(QImage::Format_RGB32), c.expected);
+        ASSERT_EQ(convertBmpToBmp(path("source.bmp"), path("out.bmp")), kConversionOk);
+        EXPECT_EQ(decodeBmp(readFile(path("out.bmp"))).value(), c.expected);
+        // Rows read in place from the file must encode exactly as the decoded picture does.
+        ASSERT_EQ(convertBmpToJpeg(path("source.bmp"), path("out.jpg"), 95), kConversionOk);
+        EXPECT_EQ(readFile(path("out.jpg")), encodeJpeg(c.expected, 95).value());
     }
 }
 
