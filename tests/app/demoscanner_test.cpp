@@ -1,0 +1,56 @@
+#include "app/mainwindow.h"
+#include "platform/demoscanner.h"
+#include "platform/qtpump.h"
+#include "platform/sanescanner.h"
+#include "platform/settings.h"
+#include "support/doubles.h"
+#include "support/scriptedprompts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+// The whole road of a page with the shipped demo scanner: refresh, choose, scan, board.
+TEST(DemoScannerEndToEnd, RefreshThenPlainScanFillsTheBoard) {
+    ASSERT_TRUE(useDemoScanner().ok());
+    TempHome home;
+    home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n"));
+    Settings settings(home.program());
+    settings.write(QStringLiteral("默认机器"), QStringLiteral("no longer attached"));
+    ScriptedPrompts prompts;
+    QtPump pump;
+    FixedClock clock;
+    RecordingShell shell;
+    RecordingPrinter printer;
+    SaneScanner scanner;
+    MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(),
+                                  home.desktop(), 1000});
+
+    window.scanning().refresh();
+    QComboBox* devices = window.context().ui.deviceList;
+    ASSERT_EQ(devices->count(), 2);
+    EXPECT_NE(devices->itemText(0), devices->itemText(1));
+    EXPECT_EQ(devices->currentIndex(), 0);
+
+    // The last chosen device is chosen again at the next refresh.
+    devices->setCurrentIndex(1);
+    Q_EMIT devices->activated(1);
+    window.scanning().refresh();
+    EXPECT_EQ(devices->currentIndex(), 1);
+
+    window.context().ui.resolution->setText(QStringLiteral("25"));
+    window.pressMainButton(0);
+    const CompositionBoard& board = window.scanning().board();
+    ASSERT_TRUE(pump.waitWhile([&] { return board.currentImage().isNull() && prompts.shown.empty(); }, 100, 300));
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    // A4 at 25 dpi: 210 mm and 297 mm in whole pixels.
+    EXPECT_NEAR(board.currentImage().width(), 207, 1);
+    EXPECT_NEAR(board.currentImage().height(), 292, 1);
+    EXPECT_EQ(board.surface().width(), board.currentImage().width());
+}
+
+} // namespace
+} // namespace vellumo::test
