@@ -1,0 +1,80 @@
+#include "collection/filenaming.h"
+
+#include "platform/settingkeys.h"
+#include "platform/settings.h"
+
+namespace vellumo {
+
+namespace {
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString dateTimeName(const QDateTime& now) {
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return QString::number(d.year()) + twoDigits(d.month()) + twoDigits(d.day()) + twoDigits(t.hour())
+        + twoDigits(t.minute()) + twoDigits(t.second());
+}
+
+// Most file systems allow 255 bytes per name; leave room for "_NNN" and a long extension.
+constexpr int kMaxNameBytes = 200;
+
+bool forbidden(QChar c) {
+    static const QString kForbidden = QStringLiteral("*?\\/|:\"<>");
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c);
+}
+
+QString shortened(QString name) {
+    while (name.toUtf8().size() > kMaxNameBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return name;
+}
+
+} // namespace
+
+NamingState NamingState::fromSettings(const Settings& settings) {
+    NamingState naming;
+    naming.customName = settings.text(keys::kCustomName);
+    naming.customNaming = !naming.customName.isEmpty();
+    naming.dailyReset = naming.customNaming && settings.text(keys::kCustomReset) == QLatin1String("0");
+    return naming;
+}
+
+QString makeName(const QDateTime& now, const NamingState& naming, const Settings& settings) {
+    if (!naming.customNaming)
+        return dateTimeName(now);
+    // 64-bit so that a counter edited up to the int limit still counts on instead of overflowing.
+    qint64 n = qint64(settings.integer(keys::kNameCounter)) + 1;
+    if (naming.dailyReset) {
+        const QDate d = now.date();
+        const QString today = QStringLiteral("%1.%2.%3").arg(d.year()).arg(d.month()).arg(d.day());
+        if (settings.text(keys::kResetDate) != today) {
+            n = 1;
+            settings.write(keys::kResetDate, today);
+        }
+    }
+    settings.write(keys::kNameCounter, QString::number(n));
+    return naming.customName + QString::number(n);
+}
+
+QString safeFileName(const QString& name) {
+    QString safe = name;
+    for (QChar& c : safe)
+        if (forbidden(c))
+            c = QLatin1Char('_');
+    safe = shortened(safe);
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        return QStringLiteral("_");
+    return safe;
+}
+
+QString numberedFileName(const QString& name, const QString& extension, int n) {
+    return n <= 1 ? name + extension : name + QLatin1Char('_') + QString::number(n) + extension;
+}
+
+} // namespace vellumo
