@@ -1,6 +1,8 @@
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 
+#include "support/doubles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,18 +17,10 @@
 
 using vellumo::IniFile;
 
+using vellumo::test::fileBytes;
+using vellumo::test::writeFileBytes;
+
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // Test files are built from GBK bytes; names below are in the same encoding.
 QString g(const char* gbkBytes) {
@@ -83,7 +77,7 @@ TEST_F(IniFileTest, ReadsLikeAPrivateProfile) {
         SCOPED_TRACE(c.what);
         QFile::remove(path());
         if (c.file)
-            writeBytes(path(), *c.file);
+            ASSERT_TRUE(writeFileBytes(path(), *c.file));
         EXPECT_EQ(IniFile(path()).find(c.section, c.key), c.expected);
         EXPECT_EQ(IniFile(path()).read(c.section, c.key), c.expected.value_or(QString()));
     }
@@ -91,10 +85,10 @@ TEST_F(IniFileTest, ReadsLikeAPrivateProfile) {
 
 TEST_F(IniFileTest, ReadsVeryLongLines) {
     const QByteArray longValue(2 * 1024 * 1024, 'x');
-    writeBytes(path(), "[s]\r\nA=" + longValue + "\r\nB=2\r\n");
+    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=" + longValue + "\r\nB=2\r\n"));
     EXPECT_EQ(IniFile(path()).read("s", "A").size(), longValue.size());
     ASSERT_TRUE(IniFile(path()).write("s", "C", "3"));
-    EXPECT_EQ(readBytes(path()), "[s]\r\nA=" + longValue + "\r\nB=2\r\nC=3\r\n");
+    EXPECT_EQ(fileBytes(path()), "[s]\r\nA=" + longValue + "\r\nB=2\r\nC=3\r\n");
 }
 
 struct WriteCase {
@@ -131,16 +125,16 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
         SCOPED_TRACE(c.what);
         QFile::remove(path());
         if (c.before)
-            writeBytes(path(), *c.before);
+            ASSERT_TRUE(writeFileBytes(path(), *c.before));
         ASSERT_TRUE(IniFile(path()).write(c.section, c.key, c.value));
-        EXPECT_EQ(readBytes(path()), c.after);
+        EXPECT_EQ(fileBytes(path()), c.after);
         EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
     }
 }
 
 TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLines) {
     const QByteArray before = "[s]\r\nA=1\r\n";
-    writeBytes(path(), before);
+    ASSERT_TRUE(writeFileBytes(path(), before));
     const IniFile file(path());
     EXPECT_FALSE(file.write("s", "A", "1\r\n[t]"));
     EXPECT_FALSE(file.write("s", "A=B", "1"));
@@ -148,11 +142,11 @@ TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLines) {
     EXPECT_FALSE(file.write("s", ";A", "1"));
     EXPECT_FALSE(file.write("s", "  ", "1"));
     EXPECT_FALSE(file.write("s\n", "A", "1"));
-    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(fileBytes(path()), before);
 }
 
 TEST_F(IniFileTest, KeepsPermissionBitsAndFollowsSymbolicLinks) {
-    writeBytes(path(), "[s]\r\nA=1\r\n");
+    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=1\r\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
     const QString link = m_dir.filePath(QStringLiteral("link.ini"));
     ASSERT_TRUE(QFile::link(path(), link));
@@ -178,18 +172,18 @@ bool permissionsBind(const QString& folder) {
 TEST_F(IniFileTest, PlacesThatCannotHoldTheFileFailCleanly) {
     // A path under a regular file fails for every user, root included.
     const QString blocker = m_dir.filePath(QStringLiteral("plain"));
-    writeBytes(blocker, "x");
+    ASSERT_TRUE(writeFileBytes(blocker, "x"));
     EXPECT_FALSE(IniFile(blocker + QStringLiteral("/boot.ini")).write("s", "A", "1"));
     EXPECT_EQ(IniFile(blocker + QStringLiteral("/boot.ini")).find("s", "A"), std::nullopt);
     EXPECT_FALSE(IniFile(m_dir.path()).write("s", "A", "1")) << "a folder is not a settings file";
     EXPECT_EQ(IniFile(m_dir.path()).find("s", "A"), std::nullopt);
-    EXPECT_EQ(readBytes(blocker), "x");
+    EXPECT_EQ(fileBytes(blocker), "x");
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plain")});
 }
 
 TEST_F(IniFileTest, UnwritableFolderFailsAndLeavesNoTemporaryFile) {
     const QByteArray before = "[s]\r\nA=1\r\n";
-    writeBytes(path(), before);
+    ASSERT_TRUE(writeFileBytes(path(), before));
     ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500), 0);
     const bool binds = permissionsBind(m_dir.path());
     const bool written = IniFile(path()).write("s", "A", "2");
@@ -200,24 +194,24 @@ TEST_F(IniFileTest, UnwritableFolderFailsAndLeavesNoTemporaryFile) {
         GTEST_SKIP() << "running as root: folder permissions do not stop writes";
     EXPECT_FALSE(written);
     EXPECT_FALSE(created);
-    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(entries, QStringList{QStringLiteral("boot.ini")});
     EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("1"));
 }
 
 TEST_F(IniFileTest, ReadOnlyFileIsLeftAlone) {
     const QByteArray before = "[s]\r\nA=1\r\n";
-    writeBytes(path(), before);
+    ASSERT_TRUE(writeFileBytes(path(), before));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
     if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
         GTEST_SKIP() << "running as root: file permissions do not stop writes";
     EXPECT_FALSE(IniFile(path()).write("s", "A", "2"));
-    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
 }
 
 TEST_F(IniFileTest, ConcurrentWritersLoseNothingAndReadersNeverSeeHalfAFile) {
-    writeBytes(path(), "[other]\r\nanchor=kept\r\n");
+    ASSERT_TRUE(writeFileBytes(path(), "[other]\r\nanchor=kept\r\n"));
     std::atomic<bool> done{false};
     std::atomic<int> misses{0};
     std::thread reader([&] {

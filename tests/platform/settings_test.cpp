@@ -14,18 +14,10 @@
 using vellumo::Settings;
 namespace keys = vellumo::keys;
 
+using vellumo::test::fileBytes;
+using vellumo::test::writeFileBytes;
+
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QByteArray gbk(const QString& text) {
     return vellumo::gbk::encode(text);
@@ -67,7 +59,7 @@ TEST(Settings, ReadsEveryKeyFormFromTheFileAsItIsNow) {
         SCOPED_TRACE(c.what);
         QFile::remove(home.settingsPath());
         if (c.file)
-            writeBytes(home.settingsPath(), *c.file);
+            ASSERT_TRUE(writeFileBytes(home.settingsPath(), *c.file));
         EXPECT_EQ(settings.text(c.key), c.text);
         EXPECT_EQ(settings.text(keys::kJpegQuality, QStringLiteral("10")), c.jpegQuality);
         EXPECT_EQ(settings.integer(c.key), c.integer);
@@ -79,7 +71,7 @@ TEST(Settings, FirstWriteCreatesOneSectionWithOneKey) {
     vellumo::test::TempHome home;
     const Settings settings(home.program());
     settings.write(keys::kPixelWidth, QStringLiteral("800"));
-    EXPECT_EQ(readBytes(home.settingsPath()), "[" + gbk(keys::kSection) + "]\r\n" + gbk(keys::kPixelWidth) + "=800\r\n");
+    EXPECT_EQ(fileBytes(home.settingsPath()), "[" + gbk(keys::kSection) + "]\r\n" + gbk(keys::kPixelWidth) + "=800\r\n");
 
     settings.write(keys::kPixelHeight, QString());
     settings.writeFlag(keys::kAutoSave, true);
@@ -94,7 +86,7 @@ TEST(Settings, WritesKeepUnknownKeysAndOtherSectionsByteForByte) {
     const QByteArray composer = "[" + gbk(QStringLiteral("合成设置")) + "]\r\n" + gbk(keys::kSaveFolder) + "=/tmp/\xFF\r\n";
     const QByteArray before = composer + "[" + gbk(keys::kSection) + "]\r\n" + gbk(QStringLiteral("将来的键")) + "=x\r\n; kept\r\n"
         + gbk(keys::kSaveFolder) + "=/old\r\n\r\n";
-    writeBytes(home.settingsPath(), before);
+    ASSERT_TRUE(writeFileBytes(home.settingsPath(), before));
     const Settings settings(home.program());
 
     settings.write(keys::kSaveFolder, QStringLiteral("/新"));
@@ -103,7 +95,7 @@ TEST(Settings, WritesKeepUnknownKeysAndOtherSectionsByteForByte) {
     const QByteArray expected = composer + "[" + gbk(keys::kSection) + "]\r\n" + gbk(QStringLiteral("将来的键"))
         + "=x\r\n; kept\r\n" + gbk(keys::kSaveFolder) + "=/" + gbk(QStringLiteral("新")) + "\r\n" + gbk(keys::kShare)
         + "=1\r\n\r\n";
-    EXPECT_EQ(readBytes(home.settingsPath()), expected);
+    EXPECT_EQ(fileBytes(home.settingsPath()), expected);
 }
 
 TEST(Settings, SharedMachinesKeepTheirSeparatorBytes) {
@@ -116,12 +108,12 @@ TEST(Settings, SharedMachinesKeepTheirSeparatorBytes) {
 
 TEST(Settings, UnusableFolderBehavesAsIfEveryKeyWereAbsent) {
     vellumo::test::TempHome home;
-    writeBytes(home.root() + QStringLiteral("/plain"), "x");
+    ASSERT_TRUE(writeFileBytes(home.root() + QStringLiteral("/plain"), "x"));
     const Settings settings(home.root() + QStringLiteral("/plain"));
     settings.write(keys::kResolution, QStringLiteral("300"));
     EXPECT_EQ(settings.text(keys::kResolution), QString());
     EXPECT_EQ(settings.text(keys::kJpegQuality, QStringLiteral("10")), QStringLiteral("10"));
-    EXPECT_EQ(readBytes(home.root() + QStringLiteral("/plain")), "x");
+    EXPECT_EQ(fileBytes(home.root() + QStringLiteral("/plain")), "x");
 }
 
 TEST(Conversions, AreLenient) {

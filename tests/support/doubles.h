@@ -70,4 +70,9 @@ private:
 
 QString testDataPath(const QString& name);
 
+/// The whole file, or nothing when it cannot be read.
+QByteArray fileBytes(const QString& path);
+/// Replaces the file's content; false when it cannot be written.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
 } // namespace vellumo::test
