@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "platform/gbk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -176,6 +177,40 @@ const RestoreCase kRestoreCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RestoreFromFile, ::testing::ValuesIn(kRestoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vellumo::test
+
+namespace vellumo::test {
+namespace {
+
+TEST(RestoreSequence, HostileSettingsFileNeitherStopsStartUpNorLosesOtherBytes) {
+    MainWindowFixture f;
+    QByteArray nasty = QByteArray("\xff\xfe garbage\r") + QByteArray(70000, 'x') + "\r";
+    nasty += "orphan=1\r[Other]\rkeep=\x81\x30\r";
+    nasty += gbk::encode(QStringLiteral("[设置]\r快捷方式=0\r提示信息1=1\r自动旋转=180\r未知键=保留\r"));
+    ASSERT_TRUE(writeFileBytes(f.home.settingsPath(), nasty));
+    f.open();
+    EXPECT_TRUE(f.prompts.shown.empty());
+    EXPECT_TRUE(f.menus().rotate[2]->isChecked());
+    f.menus().rotate[1]->trigger();
+    const QByteArray after = fileBytes(f.home.settingsPath());
+    EXPECT_TRUE(after.startsWith(nasty.left(nasty.indexOf(gbk::encode(QStringLiteral("[设置]"))))));
+    EXPECT_TRUE(after.contains(gbk::encode(QStringLiteral("未知键=保留"))));
+    EXPECT_EQ(f.settings.text(QStringLiteral("自动旋转")), QStringLiteral("90"));
+}
+
+TEST(RestoreSequence, UnwritableSettingsStillStartAndWork) {
+    MainWindowFixture f;
+    ASSERT_TRUE(QDir().mkpath(f.home.settingsPath())); // a folder where the file should be
+    f.prompts.confirmAnswers = {false};
+    f.open();
+    EXPECT_EQ(f.ui().colourMode->currentText(), QStringLiteral("彩色"));
+    f.ui().resolution->setText(QStringLiteral("300"));
+    f.menus().autoSave->trigger();
+    EXPECT_TRUE(f.settings.text(QStringLiteral("分辨率")).isEmpty());
+    EXPECT_TRUE(f.menus().autoSave->isChecked());
+}
 
 } // namespace
 } // namespace vellumo::test
