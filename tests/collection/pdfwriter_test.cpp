@@ -1,0 +1,187 @@
+#include "collection/pdfwriter.h"
+#include "platform/bmpcodec.h"
+#include "platform/imageconverter.h"
+#include "support/doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <vector>
+
+using namespace vellumo;
+
+namespace {
+
+QImage page(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgb(x * 255 / w, y * 255 / h, (x / 16 + y / 16) % 2 ? 30 : 220);
+    }
+    return image;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct PageSize { double w, h; };
+
+/// Page sizes in points as pdfinfo reads them; nothing when the tool fails on the file.
+QString pdfinfo(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdfinfo failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+/// Page sizes in points as pdfinfo reads them; nothing when the tool fails on the file.
+std::optional<std::vector<PageSize>> pdfPages(const QString& pdf) {
+    static const QRegularExpression count(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto c = count.match(pdfinfo({pdf}));
+    if (!c.hasMatch())
+        return std::nullopt;
+    const int n = c.captured(1).toInt();
+    std::vector<PageSize> pages;
+    if (n == 0)
+        return pages;
+    const QString out = pdfinfo({QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(n), pdf});
+    static const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    for (auto it = size.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    if (int(pages.size()) != n)
+        return std::nullopt;
+    return pages;
+}
+
+class PdfWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+        QDir().mkpath(m_out);
+    }
+
+    QString input(const QString& name) const { return m_home.root() + QLatin1Char('/') + name; }
+    QString jpeg(const QString& name, int w, int h) const {
+        auto bytes = encodeJpeg(page(w, h), 80);
+        EXPECT_TRUE(bytes);
+        EXPECT_TRUE(writeFile(input(name), *bytes));
+        return input(name);
+    }
+
+    test::TempHome m_home;
+    QString m_out = m_home.root() + QStringLiteral("/out");
+};
+
+TEST_F(PdfWriterTest, EachImageBecomesAPageOfItsSizeAtNinetySixDotsPerInch) {
+    auto png = encodePng(page(300, 200));
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(writeFile(input(QStringLiteral("b.PNG")), *png));
+    ASSERT_TRUE(writeFile(input(QStringLiteral("c.bmp")), encodeBmp(page(97, 61))));
+    const QStringList images = {jpeg(QStringLiteral("a.jpg"), 2480, 3508), input(QStringLiteral("b.PNG")),
+                                input(QStringLiteral("c.bmp")), jpeg(QStringLiteral("d.jpeg"), 1240, 1754)};
+    const QString pdf = m_out + QStringLiteral("/doc.pdf");
+    EXPECT_EQ(writePdf(images, pdf, m_home.program()), QString());
+
+    const auto pages = pdfPages(pdf);
+    ASSERT_TRUE(pages);
+    const std::vector<PageSize> expected = {{1860.47, 2631.66}, {225.06, 150.04}, {72.77, 45.76}, {930.23, 1315.83}};
+    ASSERT_EQ(pages->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR((*pages)[i].w, expected[i].w, 0.011) << "page " << i + 1;
+        EXPECT_NEAR((*pages)[i].h, expected[i].h, 0.011) << "page " << i + 1;
+    }
+    // Nothing but the document is left in the target folder.
+    EXPECT_EQ(QDir(m_out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("doc.pdf")});
+}
+
+TEST_F(PdfWriterTest, JpegFilesAreEmbeddedByteForByte) {
+    const QString a = jpeg(QStringLiteral("a.jpg"), 640, 480);
+    const QString b = jpeg(QStringLiteral("b.JPG"), 320, 500);
+    const QString pdf = m_out + QStringLiteral("/two.pdf");
+    ASSERT_EQ(writePdf({a, b}, pdf, m_home.program()), QString());
+    const QByteArray document = readFile(pdf);
+    EXPECT_TRUE(document.contains(readFile(a)));
+    EXPECT_TRUE(document.contains(readFile(b)));
+    // Neither went through the fallback.
+    EXPECT_FALSE(QFile::exists(m_home.program() + QStringLiteral("/temp.jpg")));
+}
+
+TEST_F(PdfWriterTest, BmpPageGoesThroughTempJpg) {
+    const QString bmp = input(QStringLiteral("scan.bmp"));
+    ASSERT_TRUE(writeFile(bmp, encodeBmp(page(150, 90))));
+    const QString pdf = m_out + QStringLiteral("/bmp.pdf");
+    ASSERT_EQ(writePdf({bmp}, pdf, m_home.program()), QString());
+    const QString tempJpg = m_home.program() + QStringLiteral("/temp.jpg");
+    ASSERT_EQ(imageFileSize(tempJpg), QSize(150, 90));
+    EXPECT_TRUE(readFile(pdf).contains(readFile(tempJpg)));
+    const auto pages = pdfPages(pdf);
+    ASSERT_TRUE(pages && pages->size() == 1);
+    EXPECT_NEAR(pages->front().w, 150 / 1.333, 0.011);
+}
+
+TEST_F(PdfWriterTest, UnreadableFilesGetAnErrorLineWhileTheOthersArePages) {
+    const QString text = input(QStringLiteral("notes.txt"));
+    const QString fakeJpeg = input(QStringLiteral("broken.jpg"));
+    ASSERT_TRUE(writeFile(text, "not a picture"));
+    ASSERT_TRUE(writeFile(fakeJpeg, QByteArray("\xFF\xD8\xFF\xE0 truncated", 15)));
+    const QString missing = input(QStringLiteral("gone.png"));
+    const QString good = jpeg(QStringLiteral("good.jpg"), 200, 100);
+    const QString pdf = m_out + QStringLiteral("/mixed.pdf");
+    const QString errors = writePdf({text, good, fakeJpeg, missing}, pdf, m_home.program());
+    const QString line = QStringLiteral("  错误信息：文件错误 0x03");
+    EXPECT_EQ(errors, QStringLiteral("\r\n文件： ") + text + line + QStringLiteral("\r\n文件： ") + fakeJpeg + line
+                          + QStringLiteral("\r\n文件： ") + missing + line);
+    const auto pages = pdfPages(pdf);
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->size(), 1u);
+    EXPECT_NEAR(pages->front().w, 200 / 1.333, 0.011);
+}
+
+TEST_F(PdfWriterTest, AnUnwritableTargetIsAnErrorAndLeavesNoFile) {
+    const QString blocker = input(QStringLiteral("plain-file"));
+    ASSERT_TRUE(writeFile(blocker, "x"));
+    const QString good = jpeg(QStringLiteral("good.jpg"), 64, 64);
+    const QString pdf = blocker + QStringLiteral("/doc.pdf"); // a folder that cannot exist, even for root
+    const QString errors = writePdf({good}, pdf, m_home.program());
+    EXPECT_TRUE(errors.contains(pdf)) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    const QString missingFolder = m_out + QStringLiteral("/no/such/folder/doc.pdf");
+    EXPECT_FALSE(writePdf({good}, missingFolder, m_home.program()).isEmpty());
+    EXPECT_FALSE(QFile::exists(missingFolder));
+}
+
+TEST_F(PdfWriterTest, AnExistingDocumentIsReplacedAndAnEmptyListGivesNoPages) {
+    const QString pdf = m_out + QStringLiteral("/doc.pdf");
+    ASSERT_TRUE(writeFile(pdf, "old content"));
+    ASSERT_EQ(writePdf({jpeg(QStringLiteral("a.jpg"), 50, 40)}, pdf, m_home.program()), QString());
+    const auto one = pdfPages(pdf);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->size(), 1u);
+
+    // Readers refuse to list a document without pages, so look at its page tree directly.
+    ASSERT_EQ(writePdf({}, pdf, m_home.program()), QString());
+    const QByteArray empty = readFile(pdf);
+    EXPECT_TRUE(empty.startsWith("%PDF-"));
+    EXPECT_TRUE(empty.contains("/Count 0")) << empty.constData();
+}
+
+} // namespace
