@@ -1,0 +1,248 @@
+#include "collection/saveroutine.h"
+
+#include "collection/filenaming.h"
+#include "collection/pdfwriter.h"
+#include "collection/pendingfile.h"
+#include "collection/pixelresize.h"
+#include "collection/scanlist.h"
+#include "platform/bmpcodec.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/imageconverter.h"
+#include "platform/prompts.h"
+#include "platform/pump.h"
+#include "platform/shell.h"
+#include "scanning/compositionboard.h"
+#include "scanning/debuglog.h"
+#include "scanning/scanstate.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+#include <algorithm>
+
+namespace vellumo {
+
+namespace {
+
+enum Format { kJpg = 0, kBmp = 1, kPng = 2, kPdf = 3 };
+
+constexpr int kScannerWaitStepMs = 1000;
+constexpr int kScannerWaitSteps = 100;
+
+const QString kSaved = QStringLiteral("文件保存成功,文件名为 ");
+const QString kFailedCode = QStringLiteral("文件保存是失败,错误代码：");
+const QString kFailedPdf = QStringLiteral("文件保存是失败\r\n");
+const QString kFailed = QStringLiteral("文件保存是失败,");
+const QString kTryOtherFormat = QStringLiteral("\r\n请尝试保存成其他格式");
+const QString kNoPage = QStringLiteral("没有可保存的图片，请先扫描");
+
+int convert(int format, const QString& source, const QString& target, int quality) {
+    switch (format) {
+    case kBmp: return convertBmpToBmp(source, target);
+    case kPng: return convertBmpToPng(source, target);
+    default: return convertBmpToJpeg(source, target, quality);
+    }
+}
+
+QString pdfUnwritable(const QString& path) {
+    return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：PDF文件写入失败");
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+struct SaveRoutine::Outcome {
+    int format = kJpg;
+    QString name;     // as made by the naming scheme, made safe
+    QString fileName; // the name actually written (or meant, on failure), with extension
+    QString path;     // where the page now is; empty on failure
+    int code = kConversionOk;
+    QString pdfError;
+    QString problem; // a failure before any conversion, as a full sentence
+
+    bool ok() const { return !path.isEmpty(); }
+};
+
+SaveRoutine::SaveRoutine(SaveServices services, ScanList& list, ScanState& scan, CompositionBoard& board,
+                         const NamingState& naming, QString programDirectory,
+                         std::function<SaveControls()> controls)
+    : m_services(services), m_list(list), m_scan(scan), m_board(board), m_naming(naming),
+      m_programDirectory(std::move(programDirectory)), m_controls(std::move(controls)) {}
+
+QString SaveRoutine::extension(int format) {
+    switch (format) {
+    case kBmp: return QStringLiteral(".bmp");
+    case kPng: return QStringLiteral(".png");
+    case kPdf: return QStringLiteral(".pdf");
+    default: return QStringLiteral(".jpg");
+    }
+}
+
+QString SaveRoutine::workingFile(const QString& name) const {
+    return inFolder(m_programDirectory, name);
+}
+
+std::optional<QString> SaveRoutine::manualSave() {
+    const SaveControls controls = m_controls ? m_controls() : SaveControls{};
+    Prompts& prompts = m_services.prompts;
+    // Nothing scanned yet: say so rather than spend a number on a save that cannot succeed.
+    if (m_board.currentImage().isNull()) {
+        prompts.message(kNoPage, PromptIcon::Error);
+        m_scan.flags.quietBatch = false;
+        return std::nullopt;
+    }
+    const Outcome outcome = save(m_board.currentImage(), m_board.currentImageBmp(), controls, false);
+    if (outcome.ok()) {
+        if (!m_scan.flags.quietBatch) {
+            m_list.append(outcome.path);
+            prompts.message(kSaved + outcome.fileName, PromptIcon::None);
+        }
+    } else if (!outcome.problem.isEmpty()) {
+        prompts.message(outcome.problem, PromptIcon::Error);
+    } else if (outcome.format == kPdf) {
+        prompts.message(kFailedPdf + outcome.pdfError, PromptIcon::Error);
+    } else {
+        prompts.message(kFailedCode + QString::number(outcome.code), PromptIcon::None);
+    }
+    writeDebugLine(outcome);
+    m_scan.flags.quietBatch = false;
+    return outcome.ok() ? std::optional<QString>(outcome.path) : std::nullopt;
+}
+
+void SaveRoutine::saveAndOpenFolder() {
+    manualSave();
+    const SaveControls controls = m_controls ? m_controls() : SaveControls{};
+    m_services.shell.open(QUrl::fromLocalFile(controls.folder));
+}
+
+bool SaveRoutine::waitForScanner() {
+    ModeFlags& flags = m_scan.flags;
+    if (!flags.scannerWait)
+        return true;
+    // Read the flags afresh after every step: the image event runs nested inside this wait.
+    m_services.pump.waitWhile([this] { return m_scan.flags.scannerWait && !m_scan.acquisitionFailed; },
+                              kScannerWaitStepMs, kScannerWaitSteps);
+    if (m_scan.acquisitionFailed) {
+        // The board still shows the previous page; saving it would pass it off as the new scan.
+        flags.scannerWait = false;
+        m_services.prompts.message(QStringLiteral("扫描失败，未保存文件"), PromptIcon::Error);
+        return false;
+    }
+    if (flags.scannerWait) {
+        m_services.prompts.message(QStringLiteral("未收到扫描仪响应，保存文件失败"), PromptIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> SaveRoutine::automaticSave() {
+    if (!waitForScanner())
+        return std::nullopt;
+    const SaveControls controls = m_controls ? m_controls() : SaveControls{};
+    Prompts& prompts = m_services.prompts;
+    const QImage& board = m_board.surface().image();
+    if (board.isNull()) {
+        prompts.message(kNoPage, PromptIcon::Error);
+        return std::nullopt;
+    }
+    const Outcome outcome = save(board, QByteArray(), controls, true);
+    if (outcome.ok()) {
+        if (!m_scan.flags.quietBatch && outcome.format != kPdf)
+            prompts.message(kSaved + outcome.fileName, PromptIcon::None);
+        m_list.append(outcome.path);
+        return outcome.path;
+    }
+    if (!outcome.problem.isEmpty())
+        prompts.message(outcome.problem, PromptIcon::Error);
+    else if (outcome.format == kPdf)
+        prompts.message(kFailedPdf + outcome.pdfError, PromptIcon::Error);
+    else
+        prompts.message(kFailedCode + QString::number(outcome.code) + kTryOtherFormat, PromptIcon::Error);
+    return std::nullopt;
+}
+
+QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls) {
+    QByteArray bytes;
+    if (const auto size = pixelTargetSize(controls.pixelWidth, controls.pixelHeight, source.size())) {
+        auto resized = resizeToPixelSize(source, size->width(), size->height());
+        if (!resized)
+            return kFailed + resized.error();
+        bytes = encodeBmp(*resized);
+    } else {
+        bytes = sourceBmp.isEmpty() ? encodeBmp(source) : sourceBmp;
+    }
+    // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
+    if (!writeAtomically(workingFile(QStringLiteral("photo.tem")), bytes))
+        return kFailed + QStringLiteral("无法写入工作文件 ") + workingFile(QStringLiteral("photo.tem"));
+    return {};
+}
+
+SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls,
+                                       bool retry) {
+    Outcome o;
+    o.format = std::clamp(controls.format, int(kJpg), int(kPdf));
+    o.name = safeFileName(makeName(m_services.clock.now(), m_naming, m_services.settings));
+    const QString ext = extension(o.format);
+    o.fileName = o.name + ext;
+    o.problem = writeWorkingPage(source, sourceBmp, controls);
+    if (!o.problem.isEmpty())
+        return o;
+
+    const int quality = 10 * std::clamp(controls.qualityPosition, 1, 10);
+    const QString photo = workingFile(QStringLiteral("photo.tem"));
+    const QString intended = inFolder(controls.folder, o.fileName);
+    PendingFile pending(controls.folder);
+    if (o.format == kPdf) {
+        const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
+        QFile::remove(tempJpg);
+        convertBmpToJpeg(photo, tempJpg, quality); // a failure shows up as the writer's error line
+        o.pdfError = pending.isReserved() ? writePdf({tempJpg}, pending.path(), m_programDirectory)
+                                          : pdfUnwritable(intended);
+        if (pending.isReserved()) // the user knows the name, not the hidden file behind it
+            o.pdfError.replace(pending.path(), intended);
+    } else {
+        o.code = pending.isReserved() ? convert(o.format, photo, pending.path(), quality) : kConversionTargetUnwritable;
+        if (o.code != kConversionOk && retry && (o.format == kJpg || o.format == kPng)) {
+            const QString bmpTem = workingFile(QStringLiteral("photo.bmp.tem"));
+            if (convertBmpToBmp(photo, bmpTem) == kConversionOk)
+                o.code = pending.isReserved() ? convert(o.format, bmpTem, pending.path(), quality)
+                                              : kConversionTargetUnwritable;
+        }
+    }
+    if (o.code != kConversionOk || !o.pdfError.isEmpty())
+        return o;
+    o.path = pending.publish(o.name, ext);
+    if (o.path.isEmpty()) {
+        o.code = kConversionTargetUnwritable;
+        if (o.format == kPdf)
+            o.pdfError = pdfUnwritable(intended);
+    } else {
+        o.fileName = o.path.mid(o.path.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    return o;
+}
+
+void SaveRoutine::writeDebugLine(const Outcome& o) {
+    DebugLog& log = m_services.debugLog;
+    switch (o.format) {
+    case kJpg:
+    case kBmp:
+        log.write((o.ok() ? QStringLiteral("   保存文件成功 【 ") : QStringLiteral("   保存文件失败 【 ")) + o.fileName
+                  + QStringLiteral(" 】"));
+        break;
+    case kPng: log.write(QStringLiteral("   保存文件 【 ") + o.fileName + QStringLiteral(" 】")); break;
+    default:
+        if (!o.ok())
+            log.write(QStringLiteral("   保存文件 【 ") + o.fileName + QStringLiteral(" 】  "));
+        break;
+    }
+}
+
+} // namespace vellumo

@@ -1,0 +1,319 @@
+#include "collection/filenaming.h"
+#include "collection/saveroutine.h"
+#include "collection/scanlist.h"
+#include "platform/gbk.h"
+#include "platform/imageconverter.h"
+#include "platform/picture.h"
+#include "platform/qtpump.h"
+#include "platform/settingkeys.h"
+#include "platform/settings.h"
+#include "scanning/compositionboard.h"
+#include "scanning/debuglog.h"
+#include "scanning/scanstate.h"
+#include "support/doubles.h"
+#include "support/scriptedprompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QTreeWidget>
+#include <vector>
+
+using namespace vellumo;
+namespace keys = vellumo::keys;
+
+namespace {
+
+QImage page(int w, int h, QRgb colour) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+/// The routine with every collaborator it needs, over a private program directory.
+class SaveRoutineTest : public ::testing::Test {
+protected:
+    SaveRoutineTest() {
+        m_view.setHeaderLabels({QStringLiteral("序号"), QStringLiteral("地址")});
+        QDir().mkpath(m_folder);
+        m_controls.folder = m_folder;
+        setPage(page(248, 351, qRgb(200, 40, 10)));
+    }
+    ~SaveRoutineTest() override { qunsetenv("VELLUMO_TIME_SCALE"); }
+
+    /// The page as a finished scan leaves it: on the board and as the current image.
+    void setPage(const QImage& image) {
+        m_board.surface().setSize(image.width(), image.height());
+        m_board.surface().drawPicture(image, 0, 0);
+        m_board.takeBoardAsPage();
+    }
+    QStringList folderFiles() const {
+        return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QString blockedFolder() const {
+        QFile f(m_home.root() + QStringLiteral("/plain-file"));
+        f.open(QIODevice::WriteOnly);
+        return f.fileName() + QStringLiteral("/scans"); // unwritable even for root
+    }
+
+    test::TempHome m_home;
+    Settings m_settings{m_home.program()};
+    test::FixedClock m_clock;
+    test::ScriptedPrompts m_prompts;
+    // One-second scanner waits shrink to a millisecond.
+    std::unique_ptr<QtPump> m_pump = [] {
+        qputenv("VELLUMO_TIME_SCALE", "0.001");
+        return std::make_unique<QtPump>();
+    }();
+    test::RecordingShell m_shell;
+    DebugLog m_log{m_home.program(), m_clock};
+    QTreeWidget m_view;
+    ScanList m_list{&m_view};
+    ScanState m_scan;
+    CompositionBoard m_board;
+    NamingState m_naming;
+    QString m_folder = m_home.root() + QStringLiteral("/扫描图片");
+    SaveControls m_controls;
+    SaveRoutine m_routine{{m_settings, m_clock, m_prompts, *m_pump, m_shell, m_log}, m_list, m_scan, m_board, m_naming,
+                          m_home.program(), [this] { return m_controls; }};
+};
+
+TEST_F(SaveRoutineTest, EachFormatWritesADecodableFileAndListsIt) {
+    struct Case { int format; const char* ext; bool automatic; };
+    const std::vector<Case> cases = {{0, ".jpg", false}, {1, ".bmp", false}, {2, ".png", true}, {3, ".pdf", true},
+                                     {3, ".pdf", false}, {0, ".jpg", true}};
+    int seconds = 0;
+    for (const Case& c : cases) {
+        m_clock.instant = QDateTime(QDate(2024, 5, 7), QTime(9, 30, seconds++));
+        m_prompts.shown.clear();
+        m_controls.format = c.format;
+        m_controls.pixelWidth = QStringLiteral("80");
+        const auto path = c.automatic ? m_routine.automaticSave() : m_routine.manualSave();
+        const QString name = makeName(m_clock.instant, {}, m_settings) + QString::fromLatin1(c.ext);
+        ASSERT_TRUE(path) << c.ext;
+        EXPECT_EQ(*path, m_folder + QLatin1Char('/') + name);
+        EXPECT_EQ(m_list.pathAt(m_list.count() - 1), *path);
+        EXPECT_EQ(m_view.topLevelItem(m_list.count() - 1)->text(0), QString::number(m_list.count()));
+        if (c.format == 3) {
+            // The page went through temp.jpg into the document.
+            EXPECT_EQ(imageFileSize(m_home.program() + QStringLiteral("/temp.jpg")), QSize(80, 113));
+            QFile pdf(*path);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+        } else {
+            auto saved = Picture::fromFile(*path);
+            ASSERT_TRUE(saved) << saved.error().toStdString();
+            EXPECT_EQ(saved->image().size(), QSize(80, 113)); // 80 × 351 / 248, truncated
+            const QRgb centre = saved->image().pixel(40, 56);
+            EXPECT_NEAR(qRed(centre), 200, 3);
+            EXPECT_NEAR(qGreen(centre), 40, 3);
+        }
+        // Automatic PDF saves are silent; every other success names the file.
+        const bool silent = c.automatic && c.format == 3;
+        EXPECT_EQ(m_prompts.count(QStringLiteral("文件保存成功,文件名为 ") + name), silent ? 0 : 1) << c.ext;
+        EXPECT_EQ(m_prompts.shown.size(), silent ? 0u : 1u);
+    }
+    EXPECT_EQ(m_list.count(), int(cases.size()));
+}
+
+TEST_F(SaveRoutineTest, TwoSavesInOneSecondKeepBothPages) {
+    const auto first = m_routine.manualSave();
+    setPage(page(100, 60, qRgb(0, 0, 255)));
+    const auto second = m_routine.automaticSave();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, m_folder + QStringLiteral("/20240507090807.jpg"));
+    EXPECT_EQ(*second, m_folder + QStringLiteral("/20240507090807_2.jpg"));
+    EXPECT_EQ(imageFileSize(*first), QSize(248, 351));
+    EXPECT_EQ(imageFileSize(*second), QSize(100, 60));
+    EXPECT_EQ(m_list.allPaths(), (QStringList{*first, *second}));
+    EXPECT_EQ(m_prompts.shown.back().text, QStringLiteral("文件保存成功,文件名为 20240507090807_2.jpg"));
+    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("20240507090807.jpg"), QStringLiteral("20240507090807_2.jpg")}));
+}
+
+TEST_F(SaveRoutineTest, CustomNamesCannotLeaveTheSaveFolder) {
+    m_naming = {true, QStringLiteral("../../outside/x"), false};
+    const auto path = m_routine.manualSave();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, m_folder + QStringLiteral("/.._.._outside_x1.jpg"));
+    EXPECT_FALSE(QFile::exists(m_home.root() + QStringLiteral("/outside")));
+}
+
+TEST_F(SaveRoutineTest, AnUnwritableFolderFailsWithTheCodeAndListsNothing) {
+    m_naming = {true, QStringLiteral("ABC"), false};
+    m_controls.folder = blockedFolder();
+    struct Case { int format; bool automatic; QString message; PromptIcon icon; };
+    const QString pdfLine = QStringLiteral("\r\n文件： ") + m_controls.folder;
+    const std::vector<Case> cases = {
+        {0, false, QStringLiteral("文件保存是失败,错误代码：4"), PromptIcon::None},
+        {1, false, QStringLiteral("文件保存是失败,错误代码：4"), PromptIcon::None},
+        {2, true, QStringLiteral("文件保存是失败,错误代码：4\r\n请尝试保存成其他格式"), PromptIcon::Error},
+        {1, true, QStringLiteral("文件保存是失败,错误代码：4\r\n请尝试保存成其他格式"), PromptIcon::Error},
+        {3, false, QStringLiteral("文件保存是失败\r\n"), PromptIcon::Error},
+        {3, true, QStringLiteral("文件保存是失败\r\n"), PromptIcon::Error},
+    };
+    int expectedCounter = 0;
+    for (const Case& c : cases) {
+        m_prompts.shown.clear();
+        m_controls.format = c.format;
+        EXPECT_FALSE(c.automatic ? m_routine.automaticSave() : m_routine.manualSave());
+        ++expectedCounter; // the number is used up even though nothing was written
+        ASSERT_EQ(m_prompts.shown.size(), 1u);
+        if (c.format == 3)
+            EXPECT_TRUE(m_prompts.shown[0].text.startsWith(c.message + pdfLine)) << m_prompts.shown[0].text.toStdString();
+        else
+            EXPECT_EQ(m_prompts.shown[0].text, c.message);
+        EXPECT_EQ(m_prompts.shown[0].icon, c.icon);
+        EXPECT_EQ(m_settings.text(keys::kNameCounter), QString::number(expectedCounter));
+    }
+    EXPECT_EQ(m_list.count(), 0);
+    // The automatic JPG/PNG save retried through photo.bmp.tem; the code is the retry's.
+    EXPECT_TRUE(QFile::exists(m_home.program() + QStringLiteral("/photo.bmp.tem")));
+    EXPECT_TRUE(QFile::exists(m_home.program() + QStringLiteral("/photo.tem")));
+}
+
+TEST_F(SaveRoutineTest, AMissingFolderFailsAndSaveAndOpenStillOpensIt) {
+    m_controls.folder = m_home.root() + QStringLiteral("/no such folder");
+    m_routine.saveAndOpenFolder();
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("文件保存是失败,错误代码：4"));
+    ASSERT_EQ(m_shell.opened.size(), 1u);
+    EXPECT_EQ(m_shell.opened[0], QUrl::fromLocalFile(m_controls.folder));
+    EXPECT_FALSE(QDir(m_controls.folder).exists());
+    EXPECT_EQ(m_list.count(), 0);
+
+    m_controls.folder = m_folder;
+    m_routine.saveAndOpenFolder();
+    EXPECT_EQ(m_list.count(), 1);
+    ASSERT_EQ(m_shell.opened.size(), 2u);
+    EXPECT_EQ(m_shell.opened[1], QUrl::fromLocalFile(m_folder));
+}
+
+TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
+    struct Case { const char* width; const char* height; std::optional<QSize> saved; };
+    const std::vector<Case> cases = {
+        {"0", "", QSize(1, 1)},
+        {"abc", "", QSize(1, 1)},
+        {"", "100", QSize(70, 100)}, // 100 × 248 / 351
+        {"99999999", "", std::nullopt},
+        {"", "2000000000", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        m_prompts.shown.clear();
+        m_controls.pixelWidth = QString::fromLatin1(c.width);
+        m_controls.pixelHeight = QString::fromLatin1(c.height);
+        const int listed = m_list.count();
+        const QStringList before = folderFiles();
+        const auto path = m_routine.manualSave();
+        ASSERT_EQ(path.has_value(), c.saved.has_value()) << c.width << c.height;
+        ASSERT_EQ(m_prompts.shown.size(), 1u);
+        if (c.saved) {
+            EXPECT_EQ(imageFileSize(*path), *c.saved);
+            EXPECT_EQ(m_list.count(), listed + 1);
+        } else {
+            EXPECT_TRUE(m_prompts.shown[0].text.startsWith(QStringLiteral("文件保存是失败,"))) << m_prompts.shown[0].text.toStdString();
+            EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
+            EXPECT_EQ(m_list.count(), listed);
+            EXPECT_EQ(folderFiles(), before);
+        }
+    }
+    auto white = Picture::fromFile(m_list.pathAt(0));
+    ASSERT_TRUE(white);
+    EXPECT_GE(qRed(white->image().pixel(0, 0)), 250);
+}
+
+TEST_F(SaveRoutineTest, NothingScannedYetIsSaidAndCostsNoNumber) {
+    CompositionBoard empty;
+    m_naming = {true, QStringLiteral("ABC"), false};
+    SaveRoutine routine({m_settings, m_clock, m_prompts, *m_pump, m_shell, m_log}, m_list, m_scan, empty, m_naming,
+                        m_home.program(), [this] { return m_controls; });
+    EXPECT_FALSE(routine.manualSave());
+    EXPECT_FALSE(routine.automaticSave());
+    EXPECT_EQ(m_prompts.count(QStringLiteral("没有可保存的图片，请先扫描")), 2);
+    EXPECT_TRUE(m_settings.text(keys::kNameCounter).isEmpty());
+    EXPECT_TRUE(folderFiles().isEmpty());
+    EXPECT_EQ(m_list.count(), 0);
+}
+
+TEST_F(SaveRoutineTest, AutomaticSaveWaitsForThePageOrGivesUp) {
+    // The image event arrives during the wait: the new page is saved, not the old one.
+    m_scan.flags.scannerWait = true;
+    QTimer::singleShot(20, [this] {
+        setPage(page(64, 32, qRgb(0, 255, 0)));
+        m_scan.flags.scannerWait = false;
+    });
+    const auto saved = m_routine.automaticSave();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(imageFileSize(*saved), QSize(64, 32));
+
+    // No image at all: the timeout message, nothing saved.
+    m_prompts.shown.clear();
+    m_scan.flags.scannerWait = true;
+    EXPECT_FALSE(m_routine.automaticSave());
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("未收到扫描仪响应，保存文件失败"));
+    EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
+
+    // The acquisition fails during the wait: the old page must not be saved as the new scan.
+    m_prompts.shown.clear();
+    m_scan.flags.scannerWait = true;
+    QTimer::singleShot(20, [this] { m_scan.acquisitionFailed = true; });
+    EXPECT_FALSE(m_routine.automaticSave());
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("扫描失败，未保存文件"));
+    EXPECT_FALSE(m_scan.flags.scannerWait);
+    EXPECT_EQ(m_list.count(), 1);
+    EXPECT_EQ(folderFiles().size(), 1);
+}
+
+TEST_F(SaveRoutineTest, QuietBatchFlag) {
+    // Automatic: silent but listed, and the flag is left to the caller.
+    m_scan.flags.quietBatch = true;
+    const auto automatic = m_routine.automaticSave();
+    ASSERT_TRUE(automatic);
+    EXPECT_TRUE(m_prompts.shown.empty());
+    EXPECT_EQ(m_list.allPaths(), QStringList{*automatic});
+    EXPECT_TRUE(m_scan.flags.quietBatch);
+
+    // Manual: the file is written but neither listed nor announced; the flag is cleared.
+    m_clock.instant = m_clock.instant.addSecs(1);
+    const auto manual = m_routine.manualSave();
+    ASSERT_TRUE(manual);
+    EXPECT_TRUE(QFile::exists(*manual));
+    EXPECT_TRUE(m_prompts.shown.empty());
+    EXPECT_EQ(m_list.count(), 1);
+    EXPECT_FALSE(m_scan.flags.quietBatch);
+}
+
+TEST_F(SaveRoutineTest, ManualSavesWriteTheirDebugLines) {
+    m_log.setEnabled(true);
+    struct Case { int format; bool blocked; const char* line; };
+    const std::vector<Case> cases = {
+        {0, false, "   保存文件成功 【 N1.jpg 】"}, {0, true, "   保存文件失败 【 N2.jpg 】"},
+        {1, false, "   保存文件成功 【 N3.bmp 】"}, {1, true, "   保存文件失败 【 N4.bmp 】"},
+        {2, false, "   保存文件 【 N5.png 】"},     {2, true, "   保存文件 【 N6.png 】"},
+        {3, true, "   保存文件 【 N7.pdf 】  "}, // a PDF is logged only when it fails
+    };
+    m_naming = {true, QStringLiteral("N"), false};
+    const QString blocked = blockedFolder();
+    for (const Case& c : cases) {
+        m_controls.format = c.format;
+        m_controls.folder = c.blocked ? blocked : m_folder;
+        m_routine.manualSave();
+    }
+    m_controls.format = 3; // N8.pdf: written, so no line
+    m_controls.folder = m_folder;
+    m_routine.manualSave();
+    m_routine.automaticSave(); // the automatic save writes no line
+
+    QFile file(m_home.program() + QStringLiteral("/ts.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << QStringLiteral("2024-05-07 09:08:07") + QString::fromUtf8(c.line);
+    EXPECT_EQ(lines, expected);
+}
+
+} // namespace
