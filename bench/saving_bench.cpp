@@ -1,0 +1,195 @@
+// Saving on an A4 page at 300 dpi (2480 × 3508): whole saves as the user starts them, the pixel
+// resize, and the PDF writer on ten half-size JPEG pages.
+// `saving_bench --write-page <file.bmp>` writes the page and `--write-jpegs <folder>` the ten
+// JPEGs, so compare_saving.sh can time other tools on the very same input.
+#include "collection/filenaming.h"
+#include "collection/pdfwriter.h"
+#include "collection/pixelresize.h"
+#include "collection/saveroutine.h"
+#include "collection/scanlist.h"
+#include "platform/bmpcodec.h"
+#include "platform/clock.h"
+#include "platform/imageconverter.h"
+#include "platform/prompts.h"
+#include "platform/qtpump.h"
+#include "platform/settings.h"
+#include "platform/shell.h"
+#include "scanning/compositionboard.h"
+#include "scanning/debuglog.h"
+#include "scanning/scanstate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <cstring>
+
+using namespace vellumo;
+
+namespace {
+
+// Off-white paper with sensor noise, a letterhead, a gradient block and lines of dark "words".
+QImage documentPage(int width, int height, quint32 seed) {
+    QImage page(width, height, QImage::Format_RGB32);
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<quint32*>(page.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int n = int(rng.bounded(5)) - 2;
+            row[x] = qRgb(250 + n, 249 + n, 246 + n);
+        }
+    }
+    const double s = width / 2480.0;
+    QPainter p(&page);
+    p.scale(s, s);
+    p.fillRect(200, 150, 900, 180, QColor(30, 80, 160));
+    QLinearGradient gradient(1500, 400, 2300, 1000);
+    gradient.setColorAt(0, QColor(200, 120, 40));
+    gradient.setColorAt(1, QColor(40, 150, 90));
+    p.fillRect(1500, 400, 800, 600, gradient);
+    for (int line = 0; line < 90; ++line) {
+        for (int x = 200; x < 2250;) {
+            const int word = 30 + int(rng.bounded(140));
+            p.fillRect(x, 1150 + line * 24, qMin(word, 2280 - x), 14, QColor(25, 25, 28));
+            x += word + 18;
+        }
+    }
+    return page;
+}
+
+const QImage& a4() {
+    static const QImage page = documentPage(2480, 3508, 4711);
+    return page;
+}
+
+class TickingClock final : public Clock {
+public:
+    QDateTime now() const override { return m_start.addSecs(m_calls++); }
+    std::int64_t ticks() const override { return m_calls; }
+
+private:
+    QDateTime m_start = QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0));
+    mutable qint64 m_calls = 0;
+};
+
+class SilentPrompts final : public Prompts {
+public:
+    int messages = 0;
+    void message(const QString&, PromptIcon, const QString&) override { ++messages; }
+    bool confirm(const QString&, PromptIcon, const QString&) override { return true; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
+    std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
+    void beep() override {}
+};
+
+class NoShell final : public Shell {
+public:
+    bool open(const QUrl&) override { return true; }
+    bool startDetached(const QString&, const QStringList&, const QString&) override { return true; }
+};
+
+/// A manual save of the A4 page in one format, from the current image to the listed file.
+void manualSave(benchmark::State& state, int format, const QString& pixelWidth) {
+    QTemporaryDir dir;
+    const QString program = dir.path() + QStringLiteral("/program");
+    const QString folder = dir.path() + QStringLiteral("/scans");
+    QDir().mkpath(program);
+    QDir().mkpath(folder);
+    Settings settings(program);
+    TickingClock clock;
+    SilentPrompts prompts;
+    QtPump pump;
+    NoShell shell;
+    DebugLog log(program, clock);
+    QTreeWidget view;
+    ScanList list(&view);
+    ScanState scan;
+    CompositionBoard board;
+    board.setCurrentImage(a4());
+    NamingState naming;
+    const SaveControls controls{folder, format, 8, pixelWidth, QString()};
+    SaveRoutine routine({settings, clock, prompts, pump, shell, log}, list, scan, board, naming, program,
+                        [&] { return controls; });
+    for (auto _ : state) {
+        const auto path = routine.manualSave();
+        if (!path) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        state.PauseTiming();
+        QFile::remove(*path);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ManualSaveJpeg80(benchmark::State& state) { manualSave(state, 0, QString()); }
+void BM_ManualSavePng(benchmark::State& state) { manualSave(state, 2, QString()); }
+void BM_ManualSaveJpeg80Width800(benchmark::State& state) { manualSave(state, 0, QStringLiteral("800")); }
+
+void BM_ResizeToWidth800(benchmark::State& state) {
+    const QImage& page = a4();
+    for (auto _ : state) {
+        auto out = resizeToPixelSize(page, 800, 1131);
+        benchmark::DoNotOptimize(out.ok());
+    }
+}
+
+/// Ten 1240 × 1754 JPEGs (quality 80) in `folder`, the same every time.
+QStringList writeTenJpegs(const QString& folder) {
+    QStringList paths;
+    for (int i = 0; i < 10; ++i) {
+        auto jpeg = encodeJpeg(documentPage(1240, 1754, quint32(100 + i)), 80);
+        const QString path = folder + QStringLiteral("/page%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'));
+        QFile f(path);
+        if (!jpeg || !f.open(QIODevice::WriteOnly) || f.write(*jpeg) != jpeg->size())
+            return {};
+        paths << path;
+    }
+    return paths;
+}
+
+void BM_PdfTenJpegPages(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QStringList pages = writeTenJpegs(dir.path());
+    const QString pdf = dir.path() + QStringLiteral("/out.pdf");
+    for (auto _ : state) {
+        const QString errors = writePdf(pages, pdf, dir.path());
+        if (!errors.isEmpty()) {
+            state.SkipWithError("the PDF writer reported errors");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(pdf).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_ManualSaveJpeg80)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManualSavePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ManualSaveJpeg80Width800)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResizeToWidth800)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfTenJpegPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--write-page") == 0) {
+        QFile f(QString::fromLocal8Bit(argv[2]));
+        const QByteArray bmp = encodeBmp(a4());
+        return f.open(QIODevice::WriteOnly) && f.write(bmp) == bmp.size() ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-jpegs") == 0)
+        return writeTenJpegs(QString::fromLocal8Bit(argv[2])).size() == 10 ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
