@@ -1,6 +1,7 @@
 #include "platform/pageassembler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -55,7 +56,11 @@ Status PageAssembler::beginFrame(const FrameFormat& format) {
             m_height = 0;
         } else {
             m_height = format.lines;
-            m_bmp = QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, char(0xFF));
+            // A three-pass page fills one channel per frame, so it starts white; a one-frame
+            // page writes every row it gets and whitens the rest in finish().
+            const bool channelFrame = format.kind != FrameFormat::Kind::Gray && format.kind != FrameFormat::Kind::Rgb;
+            m_bmp = channelFrame ? QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, char(0xFF))
+                                 : QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, Qt::Uninitialized);
         }
     } else if (format.pixelsPerLine != m_width || (!m_growing && format.lines > 0 && format.lines != m_height)) {
         return Status::failure(QStringLiteral("扫描帧尺寸不一致 (frames of different size)"));
@@ -80,13 +85,29 @@ unsigned char* PageAssembler::rowPointer(int row) {
 void PageAssembler::convertRow(const unsigned char* src, int row) {
     unsigned char* dst = rowPointer(row);
     const int w = m_width;
+    // Row padding is part of the file: never leave old heap bytes in it.
+    if (m_stride > 3 * w)
+        std::memset(dst + 3 * w, 0, std::size_t(m_stride - 3 * w));
     const int depth = m_format.depth;
     switch (m_format.kind) {
     case FrameFormat::Kind::Gray:
-        for (int x = 0; x < w; ++x, dst += 3) {
-            // In a 1-bit gray frame a set bit is black.
-            const unsigned char v = depth == 1 ? (bitSet(src, x) ? 0 : 255) : depth == 8 ? src[x] : high(src + 2 * x);
-            dst[0] = dst[1] = dst[2] = v;
+        if (depth == 1) {
+            // Eight pixels per source byte from a table; in a 1-bit gray frame a set bit is black.
+            static const auto table = [] {
+                std::array<std::array<unsigned char, 24>, 256> t{};
+                for (int b = 0; b < 256; ++b)
+                    for (int i = 0; i < 8; ++i)
+                        t[b][3 * i] = t[b][3 * i + 1] = t[b][3 * i + 2] = (b & (0x80 >> i)) ? 0 : 255;
+                return t;
+            }();
+            const int whole = w / 8;
+            for (int i = 0; i < whole; ++i, dst += 24)
+                std::memcpy(dst, table[src[i]].data(), 24);
+            for (int x = whole * 8; x < w; ++x, dst += 3)
+                dst[0] = dst[1] = dst[2] = bitSet(src, x) ? 0 : 255;
+        } else {
+            for (int x = 0; x < w; ++x, dst += 3)
+                dst[0] = dst[1] = dst[2] = depth == 8 ? src[x] : high(src + 2 * x);
         }
         break;
     case FrameFormat::Kind::Rgb:
@@ -192,6 +213,11 @@ Result<QByteArray> PageAssembler::finish() {
             std::memcpy(m_bmp.data() + kHeaderSize + qsizetype(m_height - 1 - row) * m_stride,
                         m_topDown.constData() + qsizetype(row) * m_stride, std::size_t(m_stride));
         m_topDown.clear();
+    }
+    for (int row = m_rowsSeen; row < m_height && !m_growing; ++row) {
+        unsigned char* p = rowPointer(row);
+        std::memset(p, 0xFF, std::size_t(m_width) * 3);
+        std::memset(p + 3 * m_width, 0, std::size_t(m_stride - 3 * m_width));
     }
     writeHeader(m_bmp);
     QByteArray out = std::move(m_bmp);

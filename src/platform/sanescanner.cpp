@@ -11,6 +11,13 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <pthread.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace vellumo {
@@ -75,6 +82,35 @@ std::optional<FrameFormat> frameFormat(const SANE_Parameters& p) {
     return f;
 }
 
+// Backends built on SANE's thread helper (the test backend among them) run their reader as a
+// thread of our process and cancel it asynchronously the moment the last byte of a frame is
+// read. Cancelled inside free(), it leaves a malloc lock held and a later allocation hangs the
+// process. So the last byte is read only once the reader threads that the frame started have
+// ended. Our worker has its own name, which threads it creates inherit, so others are ignored.
+constexpr char kWorkerName[] = "vellumo-scan";
+
+std::set<std::string> workerThreads() {
+    std::set<std::string> ids;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == kWorkerName)
+            ids.insert(task.path().filename().string());
+    }
+    return ids;
+}
+
+void awaitReaderEnd(const std::set<std::string>& before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::set<std::string> now = workerThreads();
+        if (std::includes(before.begin(), before.end(), now.begin(), now.end()))
+            return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 struct PageOutcome {
     std::optional<QByteArray> bmp;
     SANE_Status status = SANE_STATUS_GOOD;  // the device's answer when it failed
@@ -82,8 +118,9 @@ struct PageOutcome {
     bool cancelled = false;
 };
 
-// Reads every frame of one page; the first sane_start has already succeeded.
-PageOutcome readPage(SANE_Handle handle, int dpi, const std::atomic<bool>& stop) {
+// Reads every frame of one page; the first sane_start has already succeeded. `threads` are
+// this worker's threads from before that sane_start.
+PageOutcome readPage(SANE_Handle handle, int dpi, const std::atomic<bool>& stop, std::set<std::string> threads) {
     PageOutcome out;
     PageAssembler page(dpi);
     std::vector<SANE_Byte> buffer(256 * 1024);
@@ -101,24 +138,39 @@ PageOutcome readPage(SANE_Handle handle, int dpi, const std::atomic<bool>& stop)
             out.error = begun.error();
             return out;
         }
+        const std::int64_t expected = p.lines > 0 ? std::int64_t(p.bytes_per_line) * p.lines : -1;
+        std::int64_t received = 0;
+        bool holdLastByte = expected > 0;
         for (;;) {
             if (stop) {
                 out.cancelled = true;
                 return out;
             }
+            std::int64_t ask = std::int64_t(buffer.size());
+            if (holdLastByte) {
+                const std::int64_t left = expected - received;
+                if (left <= 1) {
+                    awaitReaderEnd(threads);
+                    holdLastByte = false;
+                } else {
+                    ask = std::min(ask, left - 1);
+                }
+            }
             SANE_Int length = 0;
-            const SANE_Status s = sane_read(handle, buffer.data(), SANE_Int(buffer.size()), &length);
+            const SANE_Status s = sane_read(handle, buffer.data(), SANE_Int(ask), &length);
             if (s == SANE_STATUS_EOF)
                 break;
             if (s != SANE_STATUS_GOOD) {
                 out.status = s;
                 return out;
             }
+            received += length;
             page.append(buffer.data(), std::size_t(length));
         }
         page.endFrame();
         if (p.last_frame)
             break;
+        threads = workerThreads();
         out.status = sane_start(handle);  // the next colour of a three-pass page
         if (out.status != SANE_STATUS_GOOD)
             return out;
@@ -374,10 +426,12 @@ Status SaneScanner::acquire(bool showDialog, bool feeder) {
 }
 
 void SaneScanner::run(bool multiPage, int dpi) {
+    pthread_setname_np(pthread_self(), kWorkerName);
     SANE_Handle handle = m_handle.get();
     int pages = 0;
     QString failure;
     while (!m_stop) {
+        const std::set<std::string> threads = workerThreads();
         const SANE_Status started = sane_start(handle);
         if (started == SANE_STATUS_NO_DOCS && multiPage && pages > 0)
             break;  // the feeder ran empty: the normal end of a batch
@@ -385,7 +439,7 @@ void SaneScanner::run(bool multiPage, int dpi) {
             failure = statusMessage(started);
             break;
         }
-        PageOutcome page = readPage(handle, dpi, m_stop);
+        PageOutcome page = readPage(handle, dpi, m_stop, threads);
         if (page.cancelled)
             break;
         if (!page.bmp) {

@@ -113,6 +113,9 @@ TEST(PageAssembler, ConvertsEveryFrameFormatInAnyChunkSize) {
             EXPECT_EQ(std::uint8_t(b[28]), 24);
             EXPECT_EQ(b.size(), 54 + stride * c.height);
             EXPECT_EQ(le32(b, 38), 11811u);  // 300 dpi in pixels per metre
+            for (int row = 0; row < c.height; ++row)
+                for (int at = 54 + row * stride + c.width * 3; at < 54 + (row + 1) * stride; ++at)
+                    ASSERT_EQ(b[at], 0) << "padding of row " << row;
             const QImage image = QImage::fromData(b, "BMP");
             ASSERT_FALSE(image.isNull());
             EXPECT_EQ(pixels(image), c.expected);
