@@ -166,9 +166,9 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
     PdfDoc doc(HPDF_New(onPdfError, &error));
     if (!doc)
         return errorLine(pdfPath, QStringLiteral("无法创建PDF文档"));
-    HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL);
-    HPDF_SetPageMode(doc.get(), HPDF_PAGE_MODE_USE_NONE);
-    HPDF_ResetError(doc.get());
+    if (HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL) != HPDF_OK
+        || HPDF_SetPageMode(doc.get(), HPDF_PAGE_MODE_USE_NONE) != HPDF_OK)
+        return errorLine(pdfPath, QStringLiteral("无法创建PDF文档 (0x%1)").arg(error.code, 4, 16, QLatin1Char('0')));
 
     QString errors;
     Composer composer(doc.get(), error, programDirectory);
@@ -177,7 +177,9 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
             errors += errorLine(path, QStringLiteral("文件错误 0x0%1").arg(failure));
 
     QByteArray bytes;
-    if (!documentBytes(doc.get(), bytes) || !writeAtomically(pdfPath, bytes))
+    if (!documentBytes(doc.get(), bytes))
+        errors += errorLine(pdfPath, QStringLiteral("PDF文件生成失败 (0x%1)").arg(error.code, 4, 16, QLatin1Char('0')));
+    else if (!writeAtomically(pdfPath, bytes))
         errors += errorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
     return errors;
 }
