@@ -118,12 +118,45 @@ struct PageOutcome {
     bool cancelled = false;
 };
 
+// Reads one frame to its end. The frame's last byte waits for the reader threads started since
+// `threads` to end (see awaitReaderEnd).
+SANE_Status readFrame(SANE_Handle handle, const SANE_Parameters& p, PageAssembler& page,
+                      const std::atomic<bool>& stop, const std::set<std::string>& threads, bool& cancelled) {
+    std::vector<SANE_Byte> buffer(256 * 1024);
+    const std::int64_t expected = p.lines > 0 ? std::int64_t(p.bytes_per_line) * p.lines : -1;
+    std::int64_t received = 0;
+    bool holdLastByte = expected > 0;
+    for (;;) {
+        if (stop) {
+            cancelled = true;
+            return SANE_STATUS_CANCELLED;
+        }
+        std::int64_t ask = std::int64_t(buffer.size());
+        if (holdLastByte) {
+            const std::int64_t left = expected - received;
+            if (left <= 1) {
+                awaitReaderEnd(threads);
+                holdLastByte = false;
+            } else {
+                ask = std::min(ask, left - 1);
+            }
+        }
+        SANE_Int length = 0;
+        const SANE_Status s = sane_read(handle, buffer.data(), SANE_Int(ask), &length);
+        if (s == SANE_STATUS_EOF)
+            return SANE_STATUS_GOOD;
+        if (s != SANE_STATUS_GOOD)
+            return s;
+        received += length;
+        page.append(buffer.data(), std::size_t(length));
+    }
+}
+
 // Reads every frame of one page; the first sane_start has already succeeded. `threads` are
 // this worker's threads from before that sane_start.
 PageOutcome readPage(SANE_Handle handle, int dpi, const std::atomic<bool>& stop, std::set<std::string> threads) {
     PageOutcome out;
     PageAssembler page(dpi);
-    std::vector<SANE_Byte> buffer(256 * 1024);
     for (;;) {
         SANE_Parameters p{};
         out.status = sane_get_parameters(handle, &p);
@@ -138,35 +171,9 @@ PageOutcome readPage(SANE_Handle handle, int dpi, const std::atomic<bool>& stop,
             out.error = begun.error();
             return out;
         }
-        const std::int64_t expected = p.lines > 0 ? std::int64_t(p.bytes_per_line) * p.lines : -1;
-        std::int64_t received = 0;
-        bool holdLastByte = expected > 0;
-        for (;;) {
-            if (stop) {
-                out.cancelled = true;
-                return out;
-            }
-            std::int64_t ask = std::int64_t(buffer.size());
-            if (holdLastByte) {
-                const std::int64_t left = expected - received;
-                if (left <= 1) {
-                    awaitReaderEnd(threads);
-                    holdLastByte = false;
-                } else {
-                    ask = std::min(ask, left - 1);
-                }
-            }
-            SANE_Int length = 0;
-            const SANE_Status s = sane_read(handle, buffer.data(), SANE_Int(ask), &length);
-            if (s == SANE_STATUS_EOF)
-                break;
-            if (s != SANE_STATUS_GOOD) {
-                out.status = s;
-                return out;
-            }
-            received += length;
-            page.append(buffer.data(), std::size_t(length));
-        }
+        out.status = readFrame(handle, p, page, stop, threads, out.cancelled);
+        if (out.status != SANE_STATUS_GOOD)
+            return out;
         page.endFrame();
         if (p.last_frame)
             break;

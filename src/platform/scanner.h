@@ -40,8 +40,9 @@ public:
     virtual void setFrame(double left, double top, double width, double height) = 0;
 
     /// Starts scanning on the selected source. With showDialog the user first sees the device's
-    /// options and may cancel (no acquisition, no signals). With feeder, pages are taken from
-    /// the document feeder until it is empty. Fails at once when no source is selected or an
+    /// options; cancelling there starts nothing, emits nothing and returns the failure
+    /// "扫描已取消". With feeder, pages are taken from the document feeder until it is empty (a
+    /// device without a feeder scans one page). Fails at once when no source is selected or an
     /// acquisition is still under way.
     virtual Status acquire(bool showDialog, bool feeder) = 0;
     /// Asks a running acquisition to stop; it ends with acquisitionFinished and no failure.

@@ -116,7 +116,9 @@ QWidget* ScannerOptionsDialog::makeField(const ScannerOption& o, const QVariant&
         return spin;
     }
     auto* spin = new QDoubleSpinBox;
-    spin->setDecimals(4);
+    // Whole steps (the test backend's millimetres and dpi) need no decimals.
+    const bool whole = ranged && o.quant >= 1 && std::floor(o.quant) == o.quant;
+    spin->setDecimals(whole ? 0 : 2);
     spin->setRange(ranged ? o.minimum : -32768.0, ranged ? o.maximum : 32767.9999);
     spin->setSingleStep(ranged && o.quant > 0 ? o.quant : 1.0);
     spin->setSuffix(unitSuffix(o.unit));
