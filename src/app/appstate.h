@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/filenaming.h"
 #include "scanning/scansettings.h"
 #include "scanning/scanstate.h"
 
@@ -16,8 +17,7 @@ struct AppState {
     /// 0x00BBGGRR colour of the picker "透明颜色：".
     std::uint32_t transparentColour = 0;
     IdSubMode idSubMode = IdSubMode::Copy;
-    QString customName;
-    bool dailyCounterReset = false;
+    NamingState naming;
     QString shareName;
     /// Millimetres of "A4尺寸" and "A3尺寸".
     PaperSize paperSizes[2];

@@ -44,6 +44,10 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     m_scanning = new ScanWorkflow(m_context, this);
     m_procedures.plainScan = [this] { m_scanning->plainScan(); };
     m_procedures.copy = [this] { m_scanning->copy(); };
+    m_saving = new SaveWorkflow(m_context, m_scanning->board(), this);
+    m_procedures.automaticSave = [this] { m_saving->routine().automaticSave(); };
+    m_scanning->pipeline().hooks().automaticSave = m_procedures.automaticSave;
+    m_procedures.tickedPaths = [this] { return m_saving->list().tickedPaths(); };
     connect(this, &MainWindow::layoutApplied, m_scanning, [this] {
         m_scanning->preview().drawRulers();
         m_scanning->preview().updateScrollRanges();

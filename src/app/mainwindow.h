@@ -3,6 +3,7 @@
 #include "app/maincontext.h"
 #include "app/toolbardispatch.h"
 #include "app/layoutrule.h"
+#include "app/saveworkflow.h"
 #include "app/scanworkflow.h"
 
 #include <QMainWindow>
@@ -18,6 +19,7 @@ public:
 
     MainContext& context() { return m_context; }
     ScanWorkflow& scanning() { return *m_scanning; }
+    SaveWorkflow& saving() { return *m_saving; }
     ToolbarProcedures& procedures() { return m_procedures; }
 
     /// Main toolbar button `index`, as pressed by the user.
@@ -39,6 +41,7 @@ private:
     MainContext m_context;
     ToolbarProcedures m_procedures;
     ScanWorkflow* m_scanning = nullptr;
+    SaveWorkflow* m_saving = nullptr;
 };
 
 } // namespace vellumo

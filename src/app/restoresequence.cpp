@@ -86,9 +86,8 @@ void restoreChecks(MainContext& c, const Settings& s) {
 void restoreNamingAndSharing(MainContext& c, const Settings& s) {
     c.menus.autoSave->setChecked(s.flag(keys::kAutoSave));
     c.menus.shareScanner->setChecked(s.flag(keys::kShare));
-    c.state.customName = s.text(keys::kCustomName);
-    c.menus.customNaming->setChecked(!c.state.customName.isEmpty());
-    c.state.dailyCounterReset = !c.state.customName.isEmpty() && s.text(keys::kCustomReset) == QLatin1String("0");
+    c.state.naming = NamingState::fromSettings(s);
+    c.menus.customNaming->setChecked(c.state.naming.customNaming);
     c.menus.searchShared->setChecked(s.flag(keys::kSearchShare));
     if (!c.menus.shareScanner->isChecked())
         c.window->setWindowTitle(QStringLiteral("Vellumo V4.5 共享未启动"));

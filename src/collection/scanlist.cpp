@@ -5,7 +5,6 @@
 #include "platform/shell.h"
 
 #include <QFileInfo>
-#include <QMenu>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -86,20 +85,6 @@ void ScanList::openSelected(Shell& shell, Prompts& prompts) {
         return;
     }
     shell.open(QUrl::fromLocalFile(path));
-}
-
-void ScanList::attachInteractions(Shell& shell, Prompts& prompts) {
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QTreeWidget::itemDoubleClicked, this, [this, &shell, &prompts] { openSelected(shell, prompts); });
-    connect(m_view, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popupMenu(m_view->viewport()->mapToGlobal(at)); });
-}
-
-void ScanList::popupMenu(const QPoint& globalPosition) {
-    QMenu menu(QStringLiteral("超级列表框菜单"), m_view);
-    menu.addAction(QStringLiteral("全选"), this, &ScanList::selectAll);
-    menu.addAction(QStringLiteral("反选"), this, &ScanList::invertTicks);
-    menu.exec(globalPosition);
 }
 
 std::optional<QImage> previewPicture(const QString& path) {

@@ -43,12 +43,6 @@ public:
     /// Opens the selected entry's file with the desktop's handler; "文件不存在" when it is gone.
     void openSelected(Shell& shell, Prompts& prompts);
 
-    /// Double click opens the selected entry; the right button pops up "超级列表框菜单"
-    /// with "全选" and "反选". The shell and prompts must outlive the list.
-    void attachInteractions(Shell& shell, Prompts& prompts);
-    /// Pops up "超级列表框菜单" at a position in global coordinates.
-    void popupMenu(const QPoint& globalPosition);
-
     QTreeWidget* view() const { return m_view; }
 
 private:

@@ -163,8 +163,8 @@ const RestoreCase kRestoreCases[] = {
      }},
     {"CustomNameWithDailyReset", "自定义名称=ABC\n自定义重置=0\n", 1000, [](MainWindowFixture& f) {
          EXPECT_TRUE(f.menus().customNaming->isChecked());
-         EXPECT_EQ(f.context().state.customName, QStringLiteral("ABC"));
-         EXPECT_TRUE(f.context().state.dailyCounterReset);
+         EXPECT_EQ(f.context().state.naming.customName, QStringLiteral("ABC"));
+         EXPECT_TRUE(f.context().state.naming.dailyReset);
      }},
     {"GarbageValuesReadAsZero", "色彩模式=abc\n图片格式=\n色差值=x1\nJPG质量=\n", 1000, [](MainWindowFixture& f) {
          EXPECT_EQ(f.ui().colourMode->currentText(), QStringLiteral("彩色"));

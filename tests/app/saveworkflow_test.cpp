@@ -1,0 +1,105 @@
+#include "mainwindowfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+/// One-second waits shrink to 10 ms; set before the window's pump is made.
+struct ShortWaits {
+    ShortWaits() { qputenv("VELLUMO_TIME_SCALE", "0.01"); }
+    ~ShortWaits() { qunsetenv("VELLUMO_TIME_SCALE"); }
+};
+
+/// A settled window with one fake device.
+struct SavingWindow : ShortWaits, MainWindowFixture {
+    explicit SavingWindow(const QString& extra) {
+        home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n") + extra);
+        scanner.sources = {QStringLiteral("Noname frontend-tester")};
+        open();
+        ui().refresh->click();
+    }
+    QStringList savedFiles() const {
+        return QDir(ui().saveFolder->text()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    MainWindowUi& ui() const { return window->context().ui; }
+};
+
+TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheList) {
+    const char* extensions[] = {".jpg", ".bmp", ".png", ".pdf"};
+    for (int format = 0; format < 4; ++format) {
+        SavingWindow w(QStringLiteral("自动保存=1\n图片格式=%1\n").arg(format));
+        w.scanner.script.push_back({{FakeScanner::bmpPage(320, 240, Qt::darkGreen)}});
+        w.scanner.script.push_back({{FakeScanner::bmpPage(320, 240, Qt::darkRed)}});
+        w.window->pressMainButton(0);
+        w.window->pressMainButton(0);
+
+        const QStringList files = w.savedFiles();
+        ASSERT_EQ(files.size(), 2) << extensions[format];
+        ScanList& list = w.window->saving().list();
+        ASSERT_EQ(list.count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(list.pathAt(i).endsWith(QString::fromLatin1(extensions[format])));
+            EXPECT_TRUE(QFileInfo::exists(list.pathAt(i)));
+        }
+        EXPECT_NE(list.pathAt(0), list.pathAt(1)); // same second, both pages kept
+        EXPECT_EQ(w.ui().scanList->topLevelItem(1)->text(0), QStringLiteral("2"));
+    }
+}
+
+TEST(SaveWorkflow, ManualSaveOpenFolderDoubleClickAndTicks) {
+    SavingWindow w(QString{});
+    w.ui().saveAndOpen->click(); // nothing scanned yet: refused, the folder still opens
+    EXPECT_EQ(w.window->saving().list().count(), 0);
+    ASSERT_EQ(w.shell.opened.size(), 1u);
+    EXPECT_EQ(w.shell.opened[0].toLocalFile(), w.ui().saveFolder->text());
+
+    w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
+    w.window->pressMainButton(0);
+    QApplication::processEvents();
+    w.ui().manualSave->click();
+    ScanList& list = w.window->saving().list();
+    ASSERT_EQ(list.count(), 1);
+
+    QTreeWidgetItem* row = w.ui().scanList->topLevelItem(0);
+    w.ui().scanList->setCurrentItem(row);
+    Q_EMIT w.ui().scanList->itemDoubleClicked(row, 0);
+    ASSERT_EQ(w.shell.opened.size(), 2u);
+    EXPECT_EQ(w.shell.opened[1].toLocalFile(), list.pathAt(0));
+
+    w.menus().selectAll->trigger();
+    EXPECT_TRUE(list.isTicked(0));
+    w.menus().invertSelection->trigger();
+    EXPECT_FALSE(list.isTicked(0));
+
+    QFile::remove(list.pathAt(0));
+    Q_EMIT w.ui().scanList->itemDoubleClicked(row, 0);
+    EXPECT_EQ(w.prompts.shown.back().text, QStringLiteral("文件不存在"));
+    EXPECT_EQ(w.shell.opened.size(), 2u);
+}
+
+TEST(SaveWorkflow, ToolbarComposeCollectsTheTickedEntries) {
+    SavingWindow w(QStringLiteral("自动保存=1\n"));
+    QStringList composed;
+    w.window->procedures().composePdf = [&](const QStringList& paths) { composed = paths; };
+    w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
+    w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
+    w.window->pressMainButton(0);
+    w.window->pressMainButton(0);
+    ScanList& list = w.window->saving().list();
+    ASSERT_EQ(list.count(), 2);
+    list.setTicked(1, true);
+    w.window->pressMainButton(8);
+    EXPECT_EQ(composed, QStringList{list.pathAt(1)});
+}
+
+} // namespace
+} // namespace vellumo::test
