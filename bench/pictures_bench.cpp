@@ -1,5 +1,6 @@
 // Picture facilities on an A4 page at 300 dpi (2480 × 3508), the size every scan and save handles.
 // `pictures_bench --write-page <file.bmp>` only writes the page, for comparisons with other tools.
+#include "benchsupport.h"
 #include "platform/bitmap.h"
 #include "platform/bmpcodec.h"
 #include "platform/imageconverter.h"
@@ -19,41 +20,8 @@ namespace {
 constexpr int kWidth = 2480;
 constexpr int kHeight = 3508;
 
-// Looks like a scanned letter: off-white paper with a little sensor noise, lines of dark
-// "words", a coloured letterhead and a photo-like gradient block.
-QImage documentPage() {
-    QImage page(kWidth, kHeight, QImage::Format_RGB32);
-    QRandomGenerator rng(4711);
-    for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<quint32*>(page.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const int n = int(rng.bounded(5)) - 2;
-            row[x] = qRgb(250 + n, 249 + n, 246 + n);
-        }
-    }
-    QPainter p(&page);
-    p.fillRect(200, 150, 900, 180, QColor(30, 80, 160));
-    QLinearGradient gradient(1500, 400, 2300, 1000);
-    gradient.setColorAt(0, QColor(200, 120, 40));
-    gradient.setColorAt(1, QColor(40, 150, 90));
-    p.fillRect(1500, 400, 800, 600, gradient);
-    for (int line = 0; line < 90; ++line) {
-        int x = 200;
-        const int y = 1150 + line * 24;
-        while (x < 2250) {
-            const int word = 30 + int(rng.bounded(140));
-            p.fillRect(x, y, qMin(word, 2280 - x), 14, QColor(25, 25, 28));
-            x += word + 18;
-        }
-    }
-    p.end();
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    return page;
-}
-
 const QImage& page() {
-    static const QImage image = documentPage();
+    static const QImage image = bench::documentPage(kWidth, kHeight);
     return image;
 }
 

@@ -2,6 +2,7 @@
 // resize, and the PDF writer on ten half-size JPEG pages.
 // `saving_bench --write-page <file.bmp>` writes the page and `--write-jpegs <folder>` the ten
 // JPEGs, so compare_saving.sh can time other tools on the very same input.
+#include "benchsupport.h"
 #include "collection/filenaming.h"
 #include "collection/pdfwriter.h"
 #include "collection/pixelresize.h"
@@ -31,37 +32,11 @@
 #include <cstring>
 
 using namespace vellumo;
+using bench::documentPage;
+using bench::NoShell;
+using bench::SilentPrompts;
 
 namespace {
-
-// Off-white paper with sensor noise, a letterhead, a gradient block and lines of dark "words".
-QImage documentPage(int width, int height, quint32 seed) {
-    QImage page(width, height, QImage::Format_RGB32);
-    QRandomGenerator rng(seed);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<quint32*>(page.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = int(rng.bounded(5)) - 2;
-            row[x] = qRgb(250 + n, 249 + n, 246 + n);
-        }
-    }
-    const double s = width / 2480.0;
-    QPainter p(&page);
-    p.scale(s, s);
-    p.fillRect(200, 150, 900, 180, QColor(30, 80, 160));
-    QLinearGradient gradient(1500, 400, 2300, 1000);
-    gradient.setColorAt(0, QColor(200, 120, 40));
-    gradient.setColorAt(1, QColor(40, 150, 90));
-    p.fillRect(1500, 400, 800, 600, gradient);
-    for (int line = 0; line < 90; ++line) {
-        for (int x = 200; x < 2250;) {
-            const int word = 30 + int(rng.bounded(140));
-            p.fillRect(x, 1150 + line * 24, qMin(word, 2280 - x), 14, QColor(25, 25, 28));
-            x += word + 18;
-        }
-    }
-    return page;
-}
 
 const QImage& a4() {
     static const QImage page = documentPage(2480, 3508, 4711);
@@ -76,24 +51,6 @@ public:
 private:
     QDateTime m_start = QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0));
     mutable qint64 m_calls = 0;
-};
-
-class SilentPrompts final : public Prompts {
-public:
-    int messages = 0;
-    void message(const QString&, PromptIcon, const QString&) override { ++messages; }
-    bool confirm(const QString&, PromptIcon, const QString&) override { return true; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
-    std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
-    void beep() override {}
-};
-
-class NoShell final : public Shell {
-public:
-    bool open(const QUrl&) override { return true; }
-    bool startDetached(const QString&, const QStringList&, const QString&) override { return true; }
 };
 
 /// A manual save of the A4 page in one format, from the current image to the listed file.

@@ -13,6 +13,8 @@
 #include <vector>
 
 using namespace vellumo;
+using vellumo::test::fileBytes;
+using vellumo::test::writeFileBytes;
 
 namespace {
 
@@ -26,15 +28,6 @@ QImage page(int w, int h) {
     return image;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct PageSize { double w, h; };
 
@@ -82,7 +75,7 @@ protected:
     QString jpeg(const QString& name, int w, int h) const {
         auto bytes = encodeJpeg(page(w, h), 80);
         EXPECT_TRUE(bytes);
-        EXPECT_TRUE(writeFile(input(name), *bytes));
+        EXPECT_TRUE(writeFileBytes(input(name), *bytes));
         return input(name);
     }
 
@@ -93,8 +86,8 @@ protected:
 TEST_F(PdfWriterTest, EachImageBecomesAPageOfItsSizeAtNinetySixDotsPerInch) {
     auto png = encodePng(page(300, 200));
     ASSERT_TRUE(png);
-    ASSERT_TRUE(writeFile(input(QStringLiteral("b.PNG")), *png));
-    ASSERT_TRUE(writeFile(input(QStringLiteral("c.bmp")), encodeBmp(page(97, 61))));
+    ASSERT_TRUE(writeFileBytes(input(QStringLiteral("b.PNG")), *png));
+    ASSERT_TRUE(writeFileBytes(input(QStringLiteral("c.bmp")), encodeBmp(page(97, 61))));
     const QStringList images = {jpeg(QStringLiteral("a.jpg"), 2480, 3508), input(QStringLiteral("b.PNG")),
                                 input(QStringLiteral("c.bmp")), jpeg(QStringLiteral("d.jpeg"), 1240, 1754)};
     const QString pdf = m_out + QStringLiteral("/doc.pdf");
@@ -117,21 +110,21 @@ TEST_F(PdfWriterTest, JpegFilesAreEmbeddedByteForByte) {
     const QString b = jpeg(QStringLiteral("b.JPG"), 320, 500);
     const QString pdf = m_out + QStringLiteral("/two.pdf");
     ASSERT_EQ(writePdf({a, b}, pdf, m_home.program()), QString());
-    const QByteArray document = readFile(pdf);
-    EXPECT_TRUE(document.contains(readFile(a)));
-    EXPECT_TRUE(document.contains(readFile(b)));
+    const QByteArray document = fileBytes(pdf);
+    EXPECT_TRUE(document.contains(fileBytes(a)));
+    EXPECT_TRUE(document.contains(fileBytes(b)));
     // Neither went through the fallback.
     EXPECT_FALSE(QFile::exists(m_home.program() + QStringLiteral("/temp.jpg")));
 }
 
 TEST_F(PdfWriterTest, BmpPageGoesThroughTempJpg) {
     const QString bmp = input(QStringLiteral("scan.bmp"));
-    ASSERT_TRUE(writeFile(bmp, encodeBmp(page(150, 90))));
+    ASSERT_TRUE(writeFileBytes(bmp, encodeBmp(page(150, 90))));
     const QString pdf = m_out + QStringLiteral("/bmp.pdf");
     ASSERT_EQ(writePdf({bmp}, pdf, m_home.program()), QString());
     const QString tempJpg = m_home.program() + QStringLiteral("/temp.jpg");
     ASSERT_EQ(imageFileSize(tempJpg), QSize(150, 90));
-    EXPECT_TRUE(readFile(pdf).contains(readFile(tempJpg)));
+    EXPECT_TRUE(fileBytes(pdf).contains(fileBytes(tempJpg)));
     const auto pages = pdfPages(pdf);
     ASSERT_TRUE(pages && pages->size() == 1);
     EXPECT_NEAR(pages->front().w, 150 / 1.333, 0.011);
@@ -140,8 +133,8 @@ TEST_F(PdfWriterTest, BmpPageGoesThroughTempJpg) {
 TEST_F(PdfWriterTest, UnreadableFilesGetAnErrorLineWhileTheOthersArePages) {
     const QString text = input(QStringLiteral("notes.txt"));
     const QString fakeJpeg = input(QStringLiteral("broken.jpg"));
-    ASSERT_TRUE(writeFile(text, "not a picture"));
-    ASSERT_TRUE(writeFile(fakeJpeg, QByteArray("\xFF\xD8\xFF\xE0 truncated", 15)));
+    ASSERT_TRUE(writeFileBytes(text, "not a picture"));
+    ASSERT_TRUE(writeFileBytes(fakeJpeg, QByteArray("\xFF\xD8\xFF\xE0 truncated", 15)));
     const QString missing = input(QStringLiteral("gone.png"));
     const QString good = jpeg(QStringLiteral("good.jpg"), 200, 100);
     const QString pdf = m_out + QStringLiteral("/mixed.pdf");
@@ -157,7 +150,7 @@ TEST_F(PdfWriterTest, UnreadableFilesGetAnErrorLineWhileTheOthersArePages) {
 
 TEST_F(PdfWriterTest, AnUnwritableTargetIsAnErrorAndLeavesNoFile) {
     const QString blocker = input(QStringLiteral("plain-file"));
-    ASSERT_TRUE(writeFile(blocker, "x"));
+    ASSERT_TRUE(writeFileBytes(blocker, "x"));
     const QString good = jpeg(QStringLiteral("good.jpg"), 64, 64);
     const QString pdf = blocker + QStringLiteral("/doc.pdf"); // a folder that cannot exist, even for root
     const QString errors = writePdf({good}, pdf, m_home.program());
@@ -171,7 +164,7 @@ TEST_F(PdfWriterTest, AnUnwritableTargetIsAnErrorAndLeavesNoFile) {
 
 TEST_F(PdfWriterTest, AnExistingDocumentIsReplacedAndAnEmptyListGivesNoPages) {
     const QString pdf = m_out + QStringLiteral("/doc.pdf");
-    ASSERT_TRUE(writeFile(pdf, "old content"));
+    ASSERT_TRUE(writeFileBytes(pdf, "old content"));
     ASSERT_EQ(writePdf({jpeg(QStringLiteral("a.jpg"), 50, 40)}, pdf, m_home.program()), QString());
     const auto one = pdfPages(pdf);
     ASSERT_TRUE(one);
@@ -179,7 +172,7 @@ TEST_F(PdfWriterTest, AnExistingDocumentIsReplacedAndAnEmptyListGivesNoPages) {
 
     // Readers refuse to list a document without pages, so look at its page tree directly.
     ASSERT_EQ(writePdf({}, pdf, m_home.program()), QString());
-    const QByteArray empty = readFile(pdf);
+    const QByteArray empty = fileBytes(pdf);
     EXPECT_TRUE(empty.startsWith("%PDF-"));
     EXPECT_TRUE(empty.contains("/Count 0")) << empty.constData();
 }

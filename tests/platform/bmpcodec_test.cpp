@@ -19,7 +19,7 @@ quint32 get32(const QByteArray& b, int at) {
 }
 
 /// A BMP assembled field by field, so that each test states the file it means.
-struct BmpSpec {
+struct BmpLayout {
     int headerSize = 40;
     qint32 width = 0;
     qint32 height = 0; // negative: top-down
@@ -90,7 +90,7 @@ constexpr QRgb W = 0xFFFFFFFF, K = 0xFF000000, R = 0xFFFF0000, G = 0xFF00FF00, B
 } // namespace
 
 TEST(BmpDecode, EveryDepthAndLayoutGivesTheStatedPixels) {
-    struct Case { const char* name; BmpSpec spec; std::vector<QRgb> expected; }; // expected: top row first
+    struct Case { const char* name; BmpLayout layout; std::vector<QRgb> expected; }; // expected: top row first
     const std::vector<Case> cases = {
         {"1 bit, bottom-up, odd width",
          {40, 10, 2, 1, 0, {0x000000, 0xFFFFFF}, {}, {bytes({0xA0, 0x40}), bytes({0xFF, 0xC0})}},
@@ -128,21 +128,21 @@ TEST(BmpDecode, EveryDepthAndLayoutGivesTheStatedPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto image = decodeBmp(c.spec.build());
+        auto image = decodeBmp(c.layout.build());
         ASSERT_TRUE(image.ok()) << image.error().toStdString();
         EXPECT_EQ(image->format(), QImage::Format_RGB32);
-        EXPECT_EQ(image->width(), c.spec.width);
-        EXPECT_EQ(image->height(), std::abs(c.spec.height));
+        EXPECT_EQ(image->width(), c.layout.width);
+        EXPECT_EQ(image->height(), std::abs(c.layout.height));
         EXPECT_EQ(pixelsOf(*image), c.expected);
     }
 }
 
 TEST(BmpDecode, MalformedInputGivesAnErrorNamingTheFault) {
-    const BmpSpec good{40, 4, 3, 24, 0, {}, {}, {QByteArray(12, 'a'), QByteArray(12, 'b'), QByteArray(12, 'c')}};
+    const BmpLayout good{40, 4, 3, 24, 0, {}, {}, {QByteArray(12, 'a'), QByteArray(12, 'b'), QByteArray(12, 'c')}};
     const QByteArray valid = good.build();
     ASSERT_TRUE(decodeBmp(valid).ok());
     auto with = [&](std::function<void(QByteArray&)> change) { QByteArray b = valid; change(b); return b; };
-    auto spec = [&](std::function<void(BmpSpec&)> change) { BmpSpec s = good; change(s); return s.build(); };
+    auto variant = [&](std::function<void(BmpLayout&)> change) { BmpLayout s = good; change(s); return s.build(); };
 
     struct Case { const char* name; QByteArray input; const char* expected; };
     const std::vector<Case> cases = {
@@ -168,10 +168,10 @@ TEST(BmpDecode, MalformedInputGivesAnErrorNamingTheFault) {
         {"0 bits", with([](QByteArray& b) { put16(b, 28, 0); }), "bit depth 0"},
         {"run-length compressed", with([](QByteArray& b) { put32(b, 30, 1); }), "compressed"},
         {"masks with 24 bits", with([](QByteArray& b) { put32(b, 30, 3); }), "masks"},
-        {"empty mask", spec([](BmpSpec& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0, 0xFF}; }), "empty"},
-        {"split mask", spec([](BmpSpec& s) { s.bits = 32; s.compression = 3; s.masks = {0xF0F00000, 0xFF00, 0xFF}; }),
+        {"empty mask", variant([](BmpLayout& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0, 0xFF}; }), "empty"},
+        {"split mask", variant([](BmpLayout& s) { s.bits = 32; s.compression = 3; s.masks = {0xF0F00000, 0xFF00, 0xFF}; }),
          "not contiguous"},
-        {"8 bits without room for a palette", spec([](BmpSpec& s) { s.bits = 8; }), "no palette"},
+        {"8 bits without room for a palette", variant([](BmpLayout& s) { s.bits = 8; }), "no palette"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,11 +222,11 @@ TEST(BmpEncode, OtherFormatsAreConvertedAndNullGivesNothing) {
 }
 
 TEST(BmpDimensions, ReadsTheSizeFromTheHeadersAlone) {
-    const BmpSpec spec{40, 30, -20, 24, 0, {}, {}, std::vector<QByteArray>(20, QByteArray(90, 'x'))};
-    auto size = bmpDimensions(spec.build().left(54));
+    const BmpLayout layout{40, 30, -20, 24, 0, {}, {}, std::vector<QByteArray>(20, QByteArray(90, 'x'))};
+    auto size = bmpDimensions(layout.build().left(54));
     ASSERT_TRUE(size.ok()) << size.error().toStdString();
     EXPECT_EQ(*size, QSize(30, 20));
-    EXPECT_FALSE(bmpDimensions(spec.build().left(20)).ok());
+    EXPECT_FALSE(bmpDimensions(layout.build().left(20)).ok());
 }
 
 TEST(PictureSize, LimitsEachSideAndTheArea) {

@@ -3,6 +3,8 @@
 #include "platform/bmpcodec.h"
 #include "platform/picture.h"
 
+#include "support/doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -14,6 +16,8 @@
 #include <vector>
 
 using namespace vellumo;
+using vellumo::test::fileBytes;
+using vellumo::test::writeFileBytes;
 
 namespace {
 
@@ -26,15 +30,6 @@ QImage sample(int width, int height) {
     return image;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 double meanDifference(const QImage& a, const QImage& b) {
     double sum = 0;
@@ -73,7 +68,7 @@ class ImageConverterTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(writeFile(path("page.bmp"), encodeBmp(m_page)));
+        ASSERT_TRUE(writeFileBytes(path("page.bmp"), encodeBmp(m_page)));
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
@@ -88,7 +83,7 @@ TEST_F(ImageConverterTest, EachConversionWritesADecodableFileOfTheSameSize) {
         SCOPED_TRACE(c.name);
         const QString target = path(QStringLiteral("out.") + QLatin1String(c.extension));
         ASSERT_EQ(c.run(path("page.bmp"), target), kConversionOk);
-        EXPECT_TRUE(readFile(target).startsWith(c.magic));
+        EXPECT_TRUE(fileBytes(target).startsWith(c.magic));
         EXPECT_EQ(imageFileSize(target), QSize(37, 23));
         auto picture = Picture::fromFile(target);
         ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
@@ -135,22 +130,22 @@ TEST_F(ImageConverterTest, SourcesOfEveryLayoutConvertToTheSamePixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeFile(path("source.bmp"), c.bmp));
+        ASSERT_TRUE(writeFileBytes(path("source.bmp"), c.bmp));
         ASSERT_EQ(convertBmpToPng(path("source.bmp"), path("out.png")), kConversionOk);
         EXPECT_EQ(Picture::fromFile(path("out.png"))->image().convertToFormat(QImage::Format_RGB32), c.expected);
         ASSERT_EQ(convertBmpToBmp(path("source.bmp"), path("out.bmp")), kConversionOk);
-        EXPECT_EQ(decodeBmp(readFile(path("out.bmp"))).value(), c.expected);
+        EXPECT_EQ(decodeBmp(fileBytes(path("out.bmp"))).value(), c.expected);
         // Rows read in place from the file must encode exactly as the decoded picture does.
         ASSERT_EQ(convertBmpToJpeg(path("source.bmp"), path("out.jpg"), 95), kConversionOk);
-        EXPECT_EQ(readFile(path("out.jpg")), encodeJpeg(c.expected, 95).value());
+        EXPECT_EQ(fileBytes(path("out.jpg")), encodeJpeg(c.expected, 95).value());
     }
 }
 
 TEST_F(ImageConverterTest, JpegQualityAndSubsamplingTakeEffect) {
     ASSERT_EQ(convertBmpToJpeg(path("page.bmp"), path("low.jpg"), 10), kConversionOk);
     ASSERT_EQ(convertBmpToJpeg(path("page.bmp"), path("high.jpg"), 100), kConversionOk);
-    const QByteArray low = readFile(path("low.jpg"));
-    const QByteArray high = readFile(path("high.jpg"));
+    const QByteArray low = fileBytes(path("low.jpg"));
+    const QByteArray high = fileBytes(path("high.jpg"));
     EXPECT_LT(low.size(), high.size());
     EXPECT_EQ(lumaSampling(high), 0x22);
     EXPECT_LT(meanDifference(Picture::fromBytes(high)->image().convertToFormat(QImage::Format_RGB32), m_page),
@@ -158,8 +153,8 @@ TEST_F(ImageConverterTest, JpegQualityAndSubsamplingTakeEffect) {
 }
 
 TEST_F(ImageConverterTest, FailuresReturnTheirCodeAndLeaveNoFileAtTheTarget) {
-    ASSERT_TRUE(writeFile(path("text.bmp"), "hello, not a picture"));
-    ASSERT_TRUE(writeFile(path("cut.bmp"), encodeBmp(m_page).left(300)));
+    ASSERT_TRUE(writeFileBytes(path("text.bmp"), "hello, not a picture"));
+    ASSERT_TRUE(writeFileBytes(path("cut.bmp"), encodeBmp(m_page).left(300)));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
     struct Case { const char* name; QString source; QString target; int quality; int expected; };
     const std::vector<Case> cases = {
@@ -186,12 +181,12 @@ TEST_F(ImageConverterTest, FailuresReturnTheirCodeAndLeaveNoFileAtTheTarget) {
 }
 
 TEST_F(ImageConverterTest, AFailedConversionKeepsTheOldTarget) {
-    ASSERT_TRUE(writeFile(path("old.jpg"), "previous content"));
+    ASSERT_TRUE(writeFileBytes(path("old.jpg"), "previous content"));
     EXPECT_EQ(convertBmpToJpeg(path("absent.bmp"), path("old.jpg"), 80), kConversionSourceUnreadable);
-    EXPECT_EQ(readFile(path("old.jpg")), QByteArray("previous content"));
+    EXPECT_EQ(fileBytes(path("old.jpg")), QByteArray("previous content"));
     // Converting a file onto itself works: it is read whole before the target is replaced.
     EXPECT_EQ(convertBmpToBmp(path("page.bmp"), path("page.bmp")), kConversionOk);
-    EXPECT_EQ(decodeBmp(readFile(path("page.bmp"))).value(), m_page);
+    EXPECT_EQ(decodeBmp(fileBytes(path("page.bmp"))).value(), m_page);
 }
 
 TEST_F(ImageConverterTest, InMemoryEncodersRefuseWhatTheyCannotEncode) {
@@ -208,9 +203,9 @@ TEST_F(ImageConverterTest, InMemoryEncodersRefuseWhatTheyCannotEncode) {
 
 TEST_F(ImageConverterTest, ImageFileSizeReadsHeadersOnly) {
     // A BMP whose pixel data is cut off still reports its size: only the header is read.
-    ASSERT_TRUE(writeFile(path("header.bmp"), encodeBmp(m_page).left(54)));
-    ASSERT_TRUE(writeFile(path("text.txt"), "plain words"));
-    ASSERT_TRUE(writeFile(path("empty.png"), QByteArray()));
+    ASSERT_TRUE(writeFileBytes(path("header.bmp"), encodeBmp(m_page).left(54)));
+    ASSERT_TRUE(writeFileBytes(path("text.txt"), "plain words"));
+    ASSERT_TRUE(writeFileBytes(path("empty.png"), QByteArray()));
     struct Case { const char* name; QString file; std::optional<QSize> expected; };
     const std::vector<Case> cases = {
         {"BMP", path("page.bmp"), QSize(37, 23)},
