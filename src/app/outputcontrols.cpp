@@ -1,6 +1,6 @@
 #include "app/outputcontrols.h"
 
-#include "app/focusout.h"
+#include "app/eventhooks.h"
 #include "app/maincontext.h"
 #include "platform/prompts.h"
 #include "platform/settingkeys.h"

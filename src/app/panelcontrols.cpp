@@ -1,16 +1,14 @@
 #include "app/panelcontrols.h"
 
-#include "app/focusout.h"
+#include "app/eventhooks.h"
 #include "app/maincontext.h"
 #include "platform/prompts.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 
 namespace vellumo {
@@ -32,24 +30,6 @@ void onPromotionTogglePressed(MainContext& c) {
     }
 }
 
-class LeftPressFilter final : public QObject {
-public:
-    LeftPressFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 void connectPanelControls(MainContext& c) {
@@ -57,9 +37,7 @@ void connectPanelControls(MainContext& c) {
                      [&c](bool on) { c.services.settings.writeFlag(keys::kIgnoreWhite, on); });
     onFocusOut(c.ui.allowedDifference,
                [&c] { c.services.settings.write(keys::kBrightnessDifference, c.ui.allowedDifference->text()); });
-    c.ui.promotionToggle->installEventFilter(new LeftPressFilter(c.ui.promotionToggle, [&c] {
-        onPromotionTogglePressed(c);
-    }));
+    onLeftPress(c.ui.promotionToggle, [&c] { onPromotionTogglePressed(c); });
 }
 
 } // namespace vellumo

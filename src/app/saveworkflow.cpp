@@ -1,13 +1,12 @@
 #include "app/saveworkflow.h"
 
-#include "app/focusout.h"
+#include "app/eventhooks.h"
 #include "app/maincontext.h"
 #include "app/mainwindow.h"
 #include "collection/customnamedialog.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,26 +16,6 @@
 #include <QTreeWidget>
 
 namespace vellumo {
-
-namespace {
-
-/// Runs an action whenever a control gains the keyboard focus.
-class FocusInFilter final : public QObject {
-public:
-    FocusInFilter(QObject* parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            m_action();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-} // namespace
 
 SaveWorkflow::SaveWorkflow(MainContext& c, CompositionBoard& board, QObject* parent)
     : QObject(parent),
@@ -59,7 +38,7 @@ SaveWorkflow::SaveWorkflow(MainContext& c, CompositionBoard& board, QObject* par
     connect(c.menus.invertSelection, &QAction::triggered, &m_list, &ScanList::invertTicks);
 
     // The preview box follows the list's focus and selection.
-    view->installEventFilter(new FocusInFilter(view, [this] { showPreviewOfSelection(); }));
+    onFocusIn(view, [this] { showPreviewOfSelection(); });
     onFocusOut(view, [this] { hidePreview(); });
     connect(view, &QTreeWidget::itemSelectionChanged, this, &SaveWorkflow::showPreviewOfSelection);
     connect(c.ui.previewBoxClose, &QPushButton::clicked, this, &SaveWorkflow::hidePreview);
