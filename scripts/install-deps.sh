@@ -13,7 +13,7 @@ packages=(
   fonts-wqy-microhei xdg-utils
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth iproute2 poppler-utils util-linux)
+  packages+=(xvfb xauth iproute2 poppler-utils util-linux dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 fi
 
 missing=()

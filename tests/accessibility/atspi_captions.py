@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""Lists every accessible name of the running Vellumo application through AT-SPI and checks
+that the given captions are all among them. Exit 0 when every caption is reachable."""
+import sys
+import time
+
+import pyatspi
+
+
+def names_of(node, depth=0, found=None):
+    found = set() if found is None else found
+    if node is None or depth > 40:
+        return found
+    try:
+        if node.name:
+            found.add(node.name)
+        for i in range(node.childCount):
+            names_of(node.getChildAtIndex(i), depth + 1, found)
+    except Exception:  # a node that went away while walking
+        pass
+    return found
+
+
+def application(timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name and "vellumo" in app.name.lower():
+                return app
+        time.sleep(0.5)
+    return None
+
+
+def main():
+    wanted = [line.strip() for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
+    app = application(30)
+    if app is None:
+        print("the application did not appear on the accessibility bus")
+        return 1
+    names = names_of(app)
+    missing = [caption for caption in wanted if caption not in names]
+    for caption in missing:
+        print("not reachable:", caption)
+    print(f"{len(wanted) - len(missing)} of {len(wanted)} captions reachable")
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
