@@ -418,7 +418,7 @@ Status SaneScanner::acquire(bool showDialog, bool feeder) {
     }
     if (showDialog && m_dialog && !m_dialog(options)) {
         m_busy = false;
-        return Status::failure(QStringLiteral("扫描已取消"));
+        return Status::failure(kScanCancelled);
     }
     // The form may have changed the source; only a feeder ever reports that it ran empty.
     const auto source = options.value(QStringLiteral(SANE_NAME_SCAN_SOURCE));

@@ -16,6 +16,9 @@ namespace vellumo {
 /// acquire(), so handlers may start the next acquisition or wait with the Pump.
 /// Per acquisition: zero or more imageEvent, then at most one acquisitionFailed, then exactly
 /// one acquisitionFinished.
+/// The failure text of acquire() when the user cancelled the options dialog.
+inline const QString kScanCancelled = QStringLiteral("扫描已取消");
+
 class Scanner : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +44,7 @@ public:
 
     /// Starts scanning on the selected source. With showDialog the user first sees the device's
     /// options; cancelling there starts nothing, emits nothing and returns the failure
-    /// "扫描已取消". With feeder, pages are taken from the document feeder until it is empty (a
+    /// kScanCancelled. With feeder, pages are taken from the document feeder until it is empty (a
     /// device without a feeder scans one page). Fails at once when no source is selected or an
     /// acquisition is still under way.
     virtual Status acquire(bool showDialog, bool feeder) = 0;

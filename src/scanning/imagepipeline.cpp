@@ -46,8 +46,15 @@ void ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool
     Status started = applyScanSettings(m_c.scanner, parameters, true, m_c.state.hostState);
     if (started)
         started = m_c.scanner.acquire(showDialog, false);
-    if (!started)
-        onAcquisitionFailed(started.error());
+    if (started)
+        return;
+    if (started.error() == kScanCancelled) {
+        // The user's own choice needs no error box; a save waiting for this page stops waiting.
+        m_c.state.hostState = QStringLiteral("0");
+        m_c.state.acquisitionFailed = true;
+        return;
+    }
+    onAcquisitionFailed(started.error());
 }
 
 void ImagePipeline::onAcquisitionFailed(const QString& message) {

@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 #include "platform/bmpcodec.h"
 #include "platform/gbk.h"
+#include "platform/scanner.h"
 #include "scanning/cleanuppass.h"
 
 #include <QAction>
@@ -162,6 +163,21 @@ TEST(ScanWorkflow, BackendErrorIsReportedAndTheNextScanWorks) {
     EXPECT_EQ(w.context().state.scan.hostState, QStringLiteral("0"));
     w.press(0);
     EXPECT_EQ(w.window->scanning().board().currentImage().size(), QSize(400, 500));
+}
+
+TEST(ScanWorkflow, CancelledOptionsDialogIsQuietAndARefusedScanIsReported) {
+    ScanningWindow w(QStringLiteral("偏小=1\n"));
+    w.scanner.refuseAcquire = kScanCancelled;
+    w.press(0);
+    EXPECT_TRUE(w.prompts.shown.empty());
+    EXPECT_EQ(w.context().state.scan.hostState, QStringLiteral("0"));
+    EXPECT_TRUE(w.context().state.scan.acquisitionFailed);
+
+    w.scanner.refuseAcquire = QStringLiteral("设备忙");
+    w.press(0);
+    ASSERT_EQ(w.prompts.shown.size(), 1u);
+    EXPECT_TRUE(w.prompts.shown[0].text.contains(QStringLiteral("设备忙")));
+    EXPECT_EQ(w.prompts.shown[0].icon, PromptIcon::Error);
 }
 
 TEST(ScanWorkflow, CopyPrintsTheBoardOrReportsAMissingPrinter) {
