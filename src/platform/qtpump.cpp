@@ -1,6 +1,7 @@
 #include "platform/qtpump.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -17,13 +18,23 @@ QtPump::QtPump() {
 
 bool QtPump::waitWhile(const std::function<bool()>& condition, int stepMs, int maxSteps,
                        const std::function<void(int step)>& onStep) {
+    // A step is slept in short slices, so the wait ends soon after the condition clears
+    // instead of at the end of a whole step.
+    constexpr int kSliceMs = 50;
     const int scaled = std::max(0, static_cast<int>(std::lround(stepMs * m_scale)));
     for (int step = 1; step <= maxSteps; ++step) {
         if (!condition())
             return true;
-        QEventLoop loop;
-        QTimer::singleShot(scaled, &loop, &QEventLoop::quit);
-        loop.exec();
+        QElapsedTimer slept;
+        slept.start();
+        do {
+            QEventLoop loop;
+            const qint64 left = std::max<qint64>(0, scaled - slept.elapsed());
+            QTimer::singleShot(std::min<qint64>(kSliceMs, left), &loop, &QEventLoop::quit);
+            loop.exec();
+            if (!condition())
+                return true;
+        } while (slept.elapsed() < scaled);
         if (onStep)
             onStep(step);
     }

@@ -1,0 +1,42 @@
+#include "platform/qtpump.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+struct ScaledTime {
+    explicit ScaledTime(const char* scale) { qputenv("VELLUMO_TIME_SCALE", scale); }
+    ~ScaledTime() { qunsetenv("VELLUMO_TIME_SCALE"); }
+};
+
+TEST(QtPump, EventsRunDuringTheWaitAndEndIt) {
+    ScaledTime scale("0.01");
+    QtPump pump;
+    bool waiting = true;
+    QTimer::singleShot(0, [&] { waiting = false; });
+    int steps = 0;
+    EXPECT_TRUE(pump.waitWhile([&] { return waiting; }, 1000, 100, [&](int) { ++steps; }));
+    EXPECT_FALSE(waiting);
+    EXPECT_LT(steps, 100);
+}
+
+TEST(QtPump, GivesUpAfterTheLastStep) {
+    ScaledTime scale("0.001");
+    QtPump pump;
+    std::vector<int> steps;
+    EXPECT_FALSE(pump.waitWhile([] { return true; }, 1000, 5, [&](int step) { steps.push_back(step); }));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(pump.waitWhile([] { return false; }, 1000, 5)); // nothing to wait for
+}
+
+TEST(QtPump, NonsenseScalesAreIgnored) {
+    for (const char* scale : {"abc", "-1", "0", "nan"}) {
+        ScaledTime set(scale);
+        EXPECT_EQ(QtPump().timeScale(), 1.0) << scale;
+    }
+}
+
+} // namespace
+} // namespace vellumo::test
