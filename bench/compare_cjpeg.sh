@@ -3,18 +3,9 @@
 # page, both reading the BMP file and writing the JPEG file. Prints the medians and their ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${RUNS:-7}
-build=${BUILD_DIR:-build/bench-release}
-
-if ! command -v cjpeg >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 libjpeg-turbo-progs >/dev/null
-fi
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_BENCH=ON -DVELLUMO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target pictures_bench >/dev/null
-bench=$build/bench/pictures_bench
+source bench/common.sh
+need cjpeg libjpeg-turbo-progs
+bench=$(build_bench pictures_bench)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

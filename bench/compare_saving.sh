@@ -5,21 +5,10 @@
 # plus the absolute numbers for the PNG save and the resize to width 800.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${RUNS:-7}
-build=${BUILD_DIR:-build/bench-release}
-
-need() { # command package
-  command -v "$1" >/dev/null && return
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "$2" >/dev/null
-}
+source bench/common.sh
 need cjpeg libjpeg-turbo-progs
 need img2pdf img2pdf
-
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_BENCH=ON -DVELLUMO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target saving_bench >/dev/null
-bench=$build/bench/saving_bench
+bench=$(build_bench saving_bench)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
