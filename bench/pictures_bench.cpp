@@ -1,9 +1,9 @@
 // Picture facilities on an A4 page at 300 dpi (2480 × 3508), the size every scan and save handles.
 // `pictures_bench --write-page <file.bmp>` only writes the page, for comparisons with other tools.
 #include "benchsupport.h"
-#include "platform/bitmap.h"
-#include "platform/bmpcodec.h"
-#include "platform/imageconverter.h"
+#include "imaging/bitmap.h"
+#include "imaging/bmpcodec.h"
+#include "imaging/imageconverter.h"
 
 #include <benchmark/benchmark.h>
 

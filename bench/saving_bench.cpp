@@ -8,16 +8,16 @@
 #include "collection/pixelresize.h"
 #include "collection/saveroutine.h"
 #include "collection/scanlist.h"
-#include "platform/bmpcodec.h"
+#include "imaging/bmpcodec.h"
 #include "platform/clock.h"
-#include "platform/imageconverter.h"
+#include "imaging/imageconverter.h"
 #include "platform/prompts.h"
 #include "platform/qtpump.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "platform/shell.h"
-#include "scanning/compositionboard.h"
-#include "scanning/debuglog.h"
-#include "scanning/scanstate.h"
+#include "document/compositionboard.h"
+#include "document/debuglog.h"
+#include "document/scanstate.h"
 
 #include <benchmark/benchmark.h>
 

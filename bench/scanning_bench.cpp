@@ -1,17 +1,17 @@
 // The clean-up pass and the image event on an A4 300-dpi colour page (2480 × 3508).
 #include "benchsupport.h"
-#include "platform/bmpcodec.h"
+#include "imaging/bmpcodec.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/printer.h"
 #include "platform/scanner.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "platform/systemclock.h"
 #include "scanning/cleanuppass.h"
-#include "scanning/compositionboard.h"
-#include "scanning/debuglog.h"
+#include "document/compositionboard.h"
+#include "document/debuglog.h"
 #include "scanning/imagepipeline.h"
-#include "scanning/scanstate.h"
+#include "document/scanstate.h"
 
 #include <QGuiApplication>
 #include <QPainter>

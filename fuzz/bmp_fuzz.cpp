@@ -1,7 +1,7 @@
 // BMP decoder: any bytes give a picture or an error text, never a crash or an over-read; a
 // picture it accepts is within the limits, agrees with the header-only size and survives a
 // round trip through our encoder unchanged; the in-place rows of a 24-bit file agree with it.
-#include "platform/bmpcodec.h"
+#include "imaging/bmpcodec.h"
 
 #include <cstdint>
 #include <cstdlib>

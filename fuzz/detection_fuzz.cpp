@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a detection output. Every name must be one line; writing the
 // lists back in the helper's form and reading them again must give the same lists.
-#include "platform/gbk.h"
+#include "settings/gbk.h"
 #include "scanning/devicedetection.h"
 
 #include <cstdint>

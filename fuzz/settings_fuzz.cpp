@@ -4,8 +4,8 @@
 // Input: byte 0 picks the section and key to write, byte 1 the length of the value,
 // the next bytes are the value (GBK), the rest is the file.
 
-#include "platform/gbk.h"
-#include "platform/inifile.h"
+#include "settings/gbk.h"
+#include "settings/inifile.h"
 
 #include <QByteArray>
 #include <QFile>

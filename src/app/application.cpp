@@ -5,11 +5,12 @@
 #include "platform/demoscanner.h"
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
-#include "platform/qtprompts.h"
-#include "platform/qtprinter.h"
+#include "ui/qtprompts.h"
+#include "ui/scanneroptionsdialog.h"
+#include "ui/qtprinter.h"
 #include "platform/qtpump.h"
 #include "platform/sanescanner.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "platform/systemclock.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ int runApplication(int argc, char** argv) {
     QtPump pump;
     SystemClock clock;
     DesktopShell shell;
-    SaneScanner scanner;
+    SaneScanner scanner(scannerOptionsForm());
     QtPrinter printer;
     MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, programFolder});
     prompts.setParent(&window);

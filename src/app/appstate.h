@@ -2,7 +2,7 @@
 
 #include "collection/filenaming.h"
 #include "scanning/scansettings.h"
-#include "scanning/scanstate.h"
+#include "document/scanstate.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "app/menucontrols.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/appservices.h"
 #include "app/appstate.h"
 #include "app/mainwindowui.h"
-#include "scanning/debuglog.h"
+#include "document/debuglog.h"
 
 #include <QMainWindow>
 

@@ -56,10 +56,6 @@ void buildPopupMenus(MainMenus& m, QWidget* owner) {
     m.composeLongImage = item(m.composeMenu, QStringLiteral("长图合成"), true);
     m.composePdf = item(m.composeMenu, QStringLiteral("PDF 合成"), true);
     m.composePdf->setChecked(true);
-
-    m.listMenu = new QMenu(QStringLiteral("超级列表框菜单"), owner);
-    m.selectAll = item(m.listMenu, QStringLiteral("全选"));
-    m.invertSelection = item(m.listMenu, QStringLiteral("反选"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/mainwindowui.h"
 
 #include "app/designgeometry.h"
+#include "app/placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,37 +19,9 @@
 
 namespace vellumo {
 
+using namespace placement;
+
 namespace {
-
-template <typename W, typename... Args>
-W* place(QWidget* parent, const QRect& geometry, Args&&... args) {
-    auto* widget = new W(std::forward<Args>(args)..., parent);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& geometry) {
-    return place<QLabel>(parent, geometry, text);
-}
-
-/// A field or list takes the caption of its label as its accessible name.
-template <typename W>
-W* labelled(QWidget* parent, const QString& caption, const QRect& labelGeometry, const QRect& geometry) {
-    QLabel* text = label(parent, caption, labelGeometry);
-    auto* widget = new W(parent);
-    widget->setGeometry(geometry);
-    widget->setAccessibleName(caption);
-    text->setBuddy(widget);
-    return widget;
-}
-
-QFrame* group(QWidget* parent, const QString& title, const QRect& geometry) {
-    auto* frame = place<QFrame>(parent, geometry);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAccessibleName(title);
-    label(frame, title, QRect(8, 0, 120, 16));
-    return frame;
-}
 
 void buildDeviceGroup(MainWindowUi& ui, QWidget* client) {
     QFrame* g = ui.deviceGroup = group(client, QStringLiteral("扫描设备"), design::kDeviceGroup);
@@ -91,13 +64,6 @@ void buildLeftColumn(MainWindowUi& ui, QWidget* client) {
     buildDeviceGroup(ui, client);
     buildSaveGroup(ui, client);
 
-    ui.scanList = place<QTreeWidget>(client, design::kScanList);
-    ui.scanList->setAccessibleName(QStringLiteral("扫描列表"));
-    ui.scanList->setRootIsDecorated(false);
-    ui.scanList->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("地址")});
-    ui.scanList->setColumnWidth(0, 50);
-    ui.scanList->setColumnWidth(1, 250);
-    ui.scanList->setContextMenuPolicy(Qt::CustomContextMenu);
 
     ui.promotionPicture = place<QLabel>(client, design::kPromotionPicture);
     ui.promotionPicture->setAccessibleName(QStringLiteral("推荐图片"));
@@ -200,17 +166,6 @@ void buildPanels(MainWindowUi& ui, QWidget* client) {
     buildBrightnessPanel(ui, client);
     ui.progressPanel = percentPanel(client, QStringLiteral("正在处理图片"), &ui.progressPercent);
     ui.waitingPanel = percentPanel(client, QStringLiteral("正在搜索"), &ui.waitingPercent);
-
-    ui.previewBox = place<QFrame>(client, design::kPreviewBox);
-    ui.previewBox->setFrameShape(QFrame::Box);
-    ui.previewBox->setAutoFillBackground(true);
-    ui.previewBox->setAccessibleName(QStringLiteral("图片预览"));
-    ui.previewPicture = place<QLabel>(ui.previewBox, QRect(2, 2, design::kPreviewBox.width() - 4,
-                                                           design::kPreviewBox.height() - 4));
-    ui.previewPicture->setAlignment(Qt::AlignCenter);
-    ui.previewBoxClose = place<QPushButton>(ui.previewBox, design::kPreviewBoxClose, QStringLiteral("×"));
-    ui.previewBoxClose->setAccessibleName(QStringLiteral("关闭预览"));
-    ui.previewBox->hide();
 }
 
 } // namespace

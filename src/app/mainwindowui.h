@@ -58,9 +58,6 @@ struct MainMenus {
     QMenu* composeMenu = nullptr;  // "PDF合成菜单"
     QAction* composeLongImage = nullptr;
     QAction* composePdf = nullptr;
-    QMenu* listMenu = nullptr;     // "超级列表框菜单"
-    QAction* selectAll = nullptr;
-    QAction* invertSelection = nullptr;
 };
 
 /// Every control of the main window, placed at its design geometry.
@@ -94,7 +91,6 @@ struct MainWindowUi {
     QPushButton* manualSave = nullptr;
     QPushButton* saveAndOpen = nullptr;
 
-    QTreeWidget* scanList = nullptr;
     QLabel* promotionPicture = nullptr;
     QLabel* promotionToggle = nullptr;
     QLabel* updateStatus = nullptr;
@@ -123,10 +119,6 @@ struct MainWindowUi {
     QLabel* progressPercent = nullptr;
     QFrame* waitingPanel = nullptr;
     QLabel* waitingPercent = nullptr;
-
-    QFrame* previewBox = nullptr;
-    QLabel* previewPicture = nullptr;
-    QPushButton* previewBoxClose = nullptr;
 };
 
 /// Builds every control as a child of `client`.

@@ -1,10 +1,10 @@
 #include "app/panelcontrols.h"
 
-#include "app/eventhooks.h"
+#include "ui/eventhooks.h"
 #include "app/maincontext.h"
 #include "platform/prompts.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "app/menucontrols.h"
 #include "app/outputcontrols.h"
 #include "app/scancontrols.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/saveroutine.h"
+#include "app/scanlistpanel.h"
 #include "collection/scanlist.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@ public:
     SaveWorkflow(MainContext& context, CompositionBoard& board, QObject* parent = nullptr);
 
     ScanList& list() { return m_list; }
+    ScanListPanel& listPanel() { return m_listPanel; }
     SaveRoutine& routine() { return m_routine; }
 
     /// The "保存设置" controls as they stand.
@@ -24,11 +26,10 @@ public:
 
 private:
     void openCustomNameDialog();
-    void showPreviewOfSelection();
-    void hidePreview();
 
     MainContext& m_c;
     ScanList m_list;
+    ScanListPanel m_listPanel;
     SaveRoutine m_routine;
 };
 

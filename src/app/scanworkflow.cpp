@@ -2,8 +2,8 @@
 
 #include "app/maincontext.h"
 #include "platform/scanner.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection/previewview.h"
-#include "scanning/compositionboard.h"
+#include "app/previewview.h"
+#include "document/compositionboard.h"
 #include "scanning/devicedetection.h"
 #include "scanning/imagepipeline.h"
 

@@ -1,7 +1,7 @@
 #include "collection/filenaming.h"
 
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
 
 namespace vellumo {
 

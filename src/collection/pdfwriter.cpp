@@ -1,9 +1,9 @@
 #include "collection/pdfwriter.h"
 
-#include "platform/bmpcodec.h"
+#include "imaging/bmpcodec.h"
 #include "platform/folders.h"
-#include "platform/imageconverter.h"
-#include "platform/picture.h"
+#include "imaging/imageconverter.h"
+#include "imaging/picture.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "collection/pixelresize.h"
 
-#include "platform/bmpcodec.h"
-#include "platform/settings.h"
+#include "imaging/bmpcodec.h"
+#include "settings/settings.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "collection/rulers.h"
 
-#include "platform/drawingsurface.h"
+#include "imaging/drawingsurface.h"
 
 namespace vellumo {
 

@@ -1,49 +1,34 @@
 #include "collection/scanlist.h"
 
-#include "platform/picture.h"
+#include "imaging/picture.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
 #include <QFileInfo>
-#include <QTreeWidget>
 #include <QUrl>
 
 namespace vellumo {
 
-ScanList::ScanList(QTreeWidget* view, QObject* parent) : QObject(parent), m_view(view) {}
-
 int ScanList::append(const QString& path) {
-    const int number = count() + 1;
-    auto* item = new QTreeWidgetItem(m_view);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Unchecked);
-    item->setText(0, QString::number(number));
-    item->setText(1, path);
-    return number - 1;
-}
-
-int ScanList::count() const {
-    return m_view->topLevelItemCount();
+    m_entries.push_back({path, false});
+    const int index = count() - 1;
+    Q_EMIT appended(index);
+    return index;
 }
 
 QString ScanList::pathAt(int index) const {
-    const QTreeWidgetItem* item = m_view->topLevelItem(index);
-    return item ? item->text(1) : QString();
+    return contains(index) ? m_entries[std::size_t(index)].path : QString();
 }
 
 bool ScanList::isTicked(int index) const {
-    const QTreeWidgetItem* item = m_view->topLevelItem(index);
-    return item && item->checkState(0) == Qt::Checked;
+    return contains(index) && m_entries[std::size_t(index)].ticked;
 }
 
 void ScanList::setTicked(int index, bool ticked) {
-    if (QTreeWidgetItem* item = m_view->topLevelItem(index))
-        item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-}
-
-int ScanList::selectedIndex() const {
-    const QList<QTreeWidgetItem*> selected = m_view->selectedItems();
-    return selected.isEmpty() ? -1 : m_view->indexOfTopLevelItem(selected.front());
+    if (!contains(index) || m_entries[std::size_t(index)].ticked == ticked)
+        return;
+    m_entries[std::size_t(index)].ticked = ticked;
+    Q_EMIT tickChanged(index, ticked);
 }
 
 QStringList ScanList::allPaths() const {
@@ -52,9 +37,9 @@ QStringList ScanList::allPaths() const {
 
 QStringList ScanList::tickedPaths() const {
     QStringList paths;
-    for (int i = 0; i < count(); ++i)
-        if (isTicked(i))
-            paths << pathAt(i);
+    for (const Entry& entry : m_entries)
+        if (entry.ticked)
+            paths << entry.path;
     return paths;
 }
 
@@ -75,11 +60,7 @@ void ScanList::invertTicks() {
         setTicked(i, !isTicked(i));
 }
 
-void ScanList::openSelected(Shell& shell, Prompts& prompts) {
-    const int index = selectedIndex();
-    if (index < 0)
-        return;
-    const QString path = pathAt(index);
+void openListedFile(const QString& path, Shell& shell, Prompts& prompts) {
     if (!QFileInfo(path).isFile()) {
         prompts.message(QStringLiteral("文件不存在"), PromptIcon::Error);
         return;

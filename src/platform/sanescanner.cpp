@@ -2,11 +2,8 @@
 
 #include "platform/pageassembler.h"
 #include "platform/sanesession.h"
-#include "platform/scanneroptionsdialog.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QWidget>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
@@ -196,14 +193,6 @@ void SaneScanner::HandleCloser::operator()(void* handle) const {
     if (handle)
         sane_close(handle);
 }
-
-SaneScanner::SaneScanner(QObject* parent)
-    : SaneScanner(
-          [](SaneOptions& options) {
-              ScannerOptionsDialog dialog(options, QApplication::activeWindow());
-              return dialog.exec() == QDialog::Accepted;
-          },
-          parent) {}
 
 SaneScanner::SaneScanner(OptionsDialog dialog, QObject* parent) : Scanner(parent), m_dialog(std::move(dialog)) {}
 

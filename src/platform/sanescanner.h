@@ -33,9 +33,8 @@ public:
     /// Runs the options form on the open device; true when the user chose to scan.
     using OptionsDialog = std::function<bool(SaneOptions& options)>;
 
-    /// Uses ScannerOptionsDialog, parented to the active window.
-    explicit SaneScanner(QObject* parent = nullptr);
-    explicit SaneScanner(OptionsDialog dialog, QObject* parent = nullptr);
+    /// Without a dialog, "show the options first" scans with the options as they are.
+    explicit SaneScanner(OptionsDialog dialog = {}, QObject* parent = nullptr);
     /// Stops a running acquisition and waits for its thread.
     ~SaneScanner() override;
 

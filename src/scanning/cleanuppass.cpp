@@ -1,6 +1,6 @@
 #include "scanning/cleanuppass.h"
 
-#include "platform/bmpcodec.h"
+#include "imaging/bmpcodec.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "scanning/devicedetection.h"
 
 #include "platform/folders.h"
-#include "platform/gbk.h"
+#include "settings/gbk.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/shell.h"

@@ -1,18 +1,18 @@
 #include "scanning/imagepipeline.h"
 
-#include "platform/bitmap.h"
-#include "platform/bmpcodec.h"
+#include "imaging/bitmap.h"
+#include "imaging/bmpcodec.h"
 #include "platform/folders.h"
-#include "platform/picture.h"
+#include "imaging/picture.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/scanner.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
-#include "scanning/compositionboard.h"
-#include "scanning/debuglog.h"
-#include "scanning/scanstate.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
+#include "document/compositionboard.h"
+#include "document/debuglog.h"
+#include "document/scanstate.h"
 
 #include <QSaveFile>
 

@@ -1,7 +1,7 @@
 #include "scanning/scansettings.h"
 
 #include "platform/scanner.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 
 namespace vellumo {
 

@@ -1,5 +1,5 @@
 #include "mainwindowfixture.h"
-#include "platform/gbk.h"
+#include "settings/gbk.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 #include "platform/demoscanner.h"
 #include "platform/qtpump.h"
 #include "platform/sanescanner.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"
 

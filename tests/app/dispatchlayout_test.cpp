@@ -41,7 +41,7 @@ TEST(LayoutRule, WindowAppliesItOnResizeAndKeepsTheLeftColumn) {
     EXPECT_EQ(f.ui().verticalScroll->geometry().left(), client.width() - 18);
     EXPECT_EQ(f.ui().updateStatus->geometry().top(), client.height() - 24);
     EXPECT_EQ(f.ui().deviceGroup->geometry(), design::kDeviceGroup);
-    EXPECT_EQ(f.ui().scanList->geometry(), design::kScanList);
+    EXPECT_EQ(f.window->saving().listPanel().view()->geometry(), design::kScanList);
 }
 
 TEST(MainToolbar, HasFifteenButtonsWithArrowsOnTwoSixAndEight) {

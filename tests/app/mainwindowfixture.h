@@ -2,7 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "platform/qtpump.h"
-#include "platform/settings.h"
+#include "settings/settings.h"
 #include "support/doubles.h"
 #include "support/fakescanner.h"
 #include "support/scriptedprompts.h"

@@ -51,7 +51,7 @@ TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheLi
             EXPECT_TRUE(QFileInfo::exists(list.pathAt(i)));
         }
         EXPECT_NE(list.pathAt(0), list.pathAt(1)); // same second, both pages kept
-        EXPECT_EQ(w.ui().scanList->topLevelItem(1)->text(0), QStringLiteral("2"));
+        EXPECT_EQ(w.window->saving().listPanel().view()->topLevelItem(1)->text(0), QStringLiteral("2"));
     }
 }
 
@@ -69,19 +69,22 @@ TEST(SaveWorkflow, ManualSaveOpenFolderDoubleClickAndTicks) {
     ScanList& list = w.window->saving().list();
     ASSERT_EQ(list.count(), 1);
 
-    QTreeWidgetItem* row = w.ui().scanList->topLevelItem(0);
-    w.ui().scanList->setCurrentItem(row);
-    Q_EMIT w.ui().scanList->itemDoubleClicked(row, 0);
+    QTreeWidgetItem* row = w.window->saving().listPanel().view()->topLevelItem(0);
+    w.window->saving().listPanel().view()->setCurrentItem(row);
+    Q_EMIT w.window->saving().listPanel().view()->itemDoubleClicked(row, 0);
     ASSERT_EQ(w.shell.opened.size(), 2u);
     EXPECT_EQ(w.shell.opened[1].toLocalFile(), list.pathAt(0));
 
-    w.menus().selectAll->trigger();
+    w.window->saving().listPanel().selectAllItem()->trigger();
     EXPECT_TRUE(list.isTicked(0));
-    w.menus().invertSelection->trigger();
+    w.window->saving().listPanel().invertItem()->trigger();
     EXPECT_FALSE(list.isTicked(0));
+    EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    row->setCheckState(0, Qt::Checked); // the user's own click on the box
+    EXPECT_TRUE(list.isTicked(0));
 
     QFile::remove(list.pathAt(0));
-    Q_EMIT w.ui().scanList->itemDoubleClicked(row, 0);
+    Q_EMIT w.window->saving().listPanel().view()->itemDoubleClicked(row, 0);
     EXPECT_EQ(w.prompts.shown.back().text, QStringLiteral("文件不存在"));
     EXPECT_EQ(w.shell.opened.size(), 2u);
 }

@@ -1,6 +1,6 @@
 #include "mainwindowfixture.h"
-#include "platform/bmpcodec.h"
-#include "platform/gbk.h"
+#include "imaging/bmpcodec.h"
+#include "settings/gbk.h"
 #include "platform/scanner.h"
 #include "scanning/cleanuppass.h"
 

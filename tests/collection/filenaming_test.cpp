@@ -1,6 +1,6 @@
 #include "collection/filenaming.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
 #include "support/doubles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "collection/pdfwriter.h"
-#include "platform/bmpcodec.h"
-#include "platform/imageconverter.h"
+#include "imaging/bmpcodec.h"
+#include "imaging/imageconverter.h"
 #include "support/doubles.h"
 
 #include <gtest/gtest.h>

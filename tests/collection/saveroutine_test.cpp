@@ -1,15 +1,15 @@
 #include "collection/filenaming.h"
 #include "collection/saveroutine.h"
 #include "collection/scanlist.h"
-#include "platform/gbk.h"
-#include "platform/imageconverter.h"
-#include "platform/picture.h"
+#include "settings/gbk.h"
+#include "imaging/imageconverter.h"
+#include "imaging/picture.h"
 #include "platform/qtpump.h"
-#include "platform/settingkeys.h"
-#include "platform/settings.h"
-#include "scanning/compositionboard.h"
-#include "scanning/debuglog.h"
-#include "scanning/scanstate.h"
+#include "settings/settingkeys.h"
+#include "settings/settings.h"
+#include "document/compositionboard.h"
+#include "document/debuglog.h"
+#include "document/scanstate.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"
 
@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <QTreeWidget>
 #include <vector>
 
 using namespace vellumo;
@@ -36,7 +35,6 @@ QImage page(int w, int h, QRgb colour) {
 class SaveRoutineTest : public ::testing::Test {
 protected:
     SaveRoutineTest() {
-        m_view.setHeaderLabels({QStringLiteral("序号"), QStringLiteral("地址")});
         QDir().mkpath(m_folder);
         m_controls.folder = m_folder;
         setPage(page(248, 351, qRgb(200, 40, 10)));
@@ -69,8 +67,7 @@ protected:
     }();
     test::RecordingShell m_shell;
     DebugLog m_log{m_home.program(), m_clock};
-    QTreeWidget m_view;
-    ScanList m_list{&m_view};
+    ScanList m_list;
     ScanState m_scan;
     CompositionBoard m_board;
     NamingState m_naming;
@@ -95,7 +92,6 @@ TEST_F(SaveRoutineTest, EachFormatWritesADecodableFileAndListsIt) {
         ASSERT_TRUE(path) << c.ext;
         EXPECT_EQ(*path, m_folder + QLatin1Char('/') + name);
         EXPECT_EQ(m_list.pathAt(m_list.count() - 1), *path);
-        EXPECT_EQ(m_view.topLevelItem(m_list.count() - 1)->text(0), QString::number(m_list.count()));
         if (c.format == 3) {
             // The page went through temp.jpg into the document.
             EXPECT_EQ(imageFileSize(m_home.program() + QStringLiteral("/temp.jpg")), QSize(80, 113));

@@ -1,12 +1,11 @@
 #include "collection/scanlist.h"
-#include "platform/imageconverter.h"
+#include "imaging/imageconverter.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTreeWidget>
 #include <vector>
 
 using namespace vellumo;
@@ -15,9 +14,6 @@ namespace {
 
 class ScanListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_view.setHeaderLabels({QStringLiteral("序号"), QStringLiteral("地址")});
-    }
     void fill(int n) {
         for (int i = 0; i < n; ++i)
             m_list.append(QStringLiteral("/scans/page %1.jpg").arg(i + 1));
@@ -29,8 +25,7 @@ protected:
         return out;
     }
 
-    QTreeWidget m_view;
-    ScanList m_list{&m_view};
+    ScanList m_list;
 };
 
 TEST_F(ScanListTest, AppendNumbersEntriesByPositionAndShowsThePath) {
@@ -38,21 +33,10 @@ TEST_F(ScanListTest, AppendNumbersEntriesByPositionAndShowsThePath) {
     EXPECT_EQ(m_list.append(QStringLiteral("/a/2.png")), 1);
     EXPECT_EQ(m_list.append(QStringLiteral("/a/3.pdf")), 2);
     ASSERT_EQ(m_list.count(), 3);
-    ASSERT_EQ(m_view.topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-        const QTreeWidgetItem* item = m_view.topLevelItem(i);
-        EXPECT_EQ(item->text(0), QString::number(i + 1));
-        EXPECT_EQ(item->text(1), m_list.pathAt(i));
-        EXPECT_EQ(item->checkState(0), Qt::Unchecked);
-        EXPECT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
-        EXPECT_FALSE(item->flags() & Qt::ItemIsEditable);
-    }
     EXPECT_EQ(m_list.pathAt(1), QStringLiteral("/a/2.png"));
     EXPECT_EQ(m_list.pathAt(3), QString());
     EXPECT_EQ(m_list.pathAt(-1), QString());
-    EXPECT_EQ(m_list.selectedIndex(), -1);
-    m_view.topLevelItem(1)->setSelected(true);
-    EXPECT_EQ(m_list.selectedIndex(), 1);
+    EXPECT_FALSE(m_list.isTicked(0));
 }
 
 TEST_F(ScanListTest, TicksSelectAllAndInvert) {
@@ -71,9 +55,6 @@ TEST_F(ScanListTest, TicksSelectAllAndInvert) {
     EXPECT_EQ(ticks(), (std::vector<bool>{false, true, false, false}));
     m_list.selectAll();
     EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true, true}));
-    // The user's own click on a box counts like setTicked.
-    m_view.topLevelItem(2)->setCheckState(0, Qt::Unchecked);
-    EXPECT_FALSE(m_list.isTicked(2));
 }
 
 TEST_F(ScanListTest, SnapshotsFollowListOrder) {
@@ -84,34 +65,21 @@ TEST_F(ScanListTest, SnapshotsFollowListOrder) {
     EXPECT_TRUE(m_list.tickedPaths().isEmpty());
 }
 
-TEST_F(ScanListTest, OpeningTheSelectedEntry) {
+TEST(OpenListedFile, OpensAnExistingFileAndReportsAMissingOne) {
     test::TempHome home;
     test::ScriptedPrompts prompts;
     test::RecordingShell shell;
     const QString existing = home.root() + QStringLiteral("/my scans/page one.jpg");
     QDir().mkpath(home.root() + QStringLiteral("/my scans"));
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.close();
-    m_list.append(existing);
-    m_list.append(home.root() + QStringLiteral("/deleted.jpg"));
+    ASSERT_TRUE(test::writeFileBytes(existing, "x"));
 
-    m_list.openSelected(shell, prompts); // nothing selected
-    EXPECT_TRUE(shell.opened.empty());
-    EXPECT_TRUE(prompts.shown.empty());
-
-    m_view.topLevelItem(1)->setSelected(true);
-    m_list.openSelected(shell, prompts);
+    openListedFile(home.root() + QStringLiteral("/deleted.jpg"), shell, prompts);
     EXPECT_TRUE(shell.opened.empty());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("文件不存在"));
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
-    EXPECT_EQ(m_list.count(), 2); // the entry stays
 
-    m_view.clearSelection();
-    m_view.topLevelItem(0)->setSelected(true);
-    m_list.openSelected(shell, prompts);
+    openListedFile(existing, shell, prompts);
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0].toLocalFile(), existing); // spaces and all, no quoting
     EXPECT_EQ(prompts.shown.size(), 1u);

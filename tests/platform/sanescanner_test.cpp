@@ -1,6 +1,6 @@
 #include "platform/demoscanner.h"
 #include "platform/sanescanner.h"
-#include "platform/scanneroptionsdialog.h"
+#include "ui/scanneroptionsdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
-#include "platform/gbk.h"
+#include "settings/gbk.h"
 #include "platform/qtpump.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"

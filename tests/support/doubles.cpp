@@ -1,6 +1,6 @@
 #include "support/doubles.h"
 
-#include "platform/gbk.h"
+#include "settings/gbk.h"
 
 #include <QDir>
 #include <QFile>

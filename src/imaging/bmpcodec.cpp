@@ -1,0 +1,318 @@
+#include "imaging/bmpcodec.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace vellumo {
+
+namespace {
+
+constexpr qint64 kFileHeaderSize = 14;
+constexpr quint32 kBiRgb = 0;
+constexpr quint32 kBiBitfields = 3;
+
+quint32 le16(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8; }
+quint32 le32(const uchar* p) { return le16(p) | le16(p + 2) << 16; }
+qint32 les32(const uchar* p) { return qint32(le32(p)); }
+
+void put16(uchar* p, quint32 v) { p[0] = uchar(v); p[1] = uchar(v >> 8); }
+void put32(uchar* p, quint32 v) { put16(p, v); put16(p + 2, v >> 16); }
+
+/// One colour channel of a BI_BITFIELDS pixel: where it sits and how to widen it to 8 bits.
+struct Channel {
+    quint32 mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    quint32 extract(quint32 pixel) const {
+        const quint32 v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return v >> (bits - 8);
+        const quint32 maxValue = (1u << bits) - 1;
+        return (v * 255 + maxValue / 2) / maxValue;
+    }
+};
+
+struct Header {
+    qint64 width = 0;
+    qint64 height = 0;
+    bool topDown = false;
+    int bitCount = 0;
+    quint32 compression = kBiRgb;
+    qint64 headerSize = 0;
+    qint64 pixelOffset = 0;
+    qint64 paletteStart = 0;
+    int paletteEntrySize = 4;
+    qint64 paletteCount = 0;
+    std::array<Channel, 3> channels; // red, green, blue
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+
+    qint64 stride() const { return (width * bitCount + 31) / 32 * 4; }
+};
+
+Result<Channel> makeChannel(quint32 mask, const char* name) {
+    if (mask == 0)
+        return Result<Channel>::failure(QStringLiteral("BMP colour mask for %1 is empty").arg(QLatin1String(name)));
+    Channel c;
+    c.mask = mask;
+    c.shift = std::countr_zero(mask);
+    const quint32 run = mask >> c.shift;
+    if ((run & (run + 1)) != 0)
+        return Result<Channel>::failure(QStringLiteral("BMP colour mask for %1 is not contiguous").arg(QLatin1String(name)));
+    c.bits = std::popcount(run);
+    return c;
+}
+
+// Header fields that differ between the 12-byte core header and the 40-byte-and-later info headers.
+Status readSizeFields(const uchar* d, Header& h, quint32& colorsUsed) {
+    const uchar* info = d + kFileHeaderSize;
+    quint32 planes = 0;
+    if (h.headerSize == 12) {
+        h.width = le16(info + 4);
+        h.height = le16(info + 6);
+        planes = le16(info + 8);
+        h.bitCount = int(le16(info + 10));
+        h.paletteEntrySize = 3;
+    } else {
+        h.width = les32(info + 4);
+        h.height = les32(info + 8);
+        planes = le16(info + 12);
+        h.bitCount = int(le16(info + 14));
+        h.compression = le32(info + 16);
+        h.dotsPerMeterX = les32(info + 24);
+        h.dotsPerMeterY = les32(info + 28);
+        colorsUsed = le32(info + 32);
+    }
+    if (planes != 1)
+        return Status::failure(QStringLiteral("BMP header has %1 planes instead of 1").arg(planes));
+    if (h.width <= 0)
+        return Status::failure(QStringLiteral("BMP width %1 is not positive").arg(h.width));
+    if (h.height == 0)
+        return Status::failure(QStringLiteral("BMP height is zero"));
+    h.topDown = h.height < 0;
+    h.height = h.topDown ? -h.height : h.height; // qint64: even INT32_MIN negates safely
+    return {};
+}
+
+Status readMasks(const QByteArray& bytes, Header& h) {
+    qint64 at = kFileHeaderSize + 40;
+    if (h.headerSize == 40) {
+        // A plain info header is followed by the three masks, before the palette.
+        if (bytes.size() < at + 12)
+            return Status::failure(QStringLiteral("BMP colour masks are truncated"));
+        h.paletteStart += 12;
+    }
+    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
+    const char* names[] = {"red", "green", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        auto channel = makeChannel(le32(d + at + 4 * i), names[i]);
+        if (!channel)
+            return Status::failure(channel.error());
+        h.channels[size_t(i)] = *channel;
+    }
+    return {};
+}
+
+Status checkFormat(const QByteArray& bytes, Header& h) {
+    switch (h.bitCount) {
+    case 1: case 4: case 8: case 24: case 32: break;
+    default: return Status::failure(QStringLiteral("BMP bit depth %1 is not supported").arg(h.bitCount));
+    }
+    if (h.compression == kBiBitfields) {
+        if (h.bitCount != 32)
+            return Status::failure(QStringLiteral("BMP colour masks are only supported with 32 bits per pixel"));
+        return readMasks(bytes, h);
+    }
+    if (h.compression != kBiRgb)
+        return Status::failure(QStringLiteral("compressed BMP (method %1) is not supported").arg(h.compression));
+    return {};
+}
+
+Result<Header> parseHeader(const QByteArray& bytes, bool withPixels) {
+    if (bytes.size() < kFileHeaderSize + 4)
+        return Result<Header>::failure(QStringLiteral("too short for a BMP file (%1 bytes)").arg(bytes.size()));
+    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
+    if (d[0] != 'B' || d[1] != 'M')
+        return Result<Header>::failure(QStringLiteral("not a BMP file (no \"BM\" signature)"));
+    Header h;
+    h.pixelOffset = le32(d + 10);
+    h.headerSize = le32(d + kFileHeaderSize);
+    if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 52 && h.headerSize != 56
+        && h.headerSize != 108 && h.headerSize != 124)
+        return Result<Header>::failure(QStringLiteral("BMP info header size %1 is not supported").arg(h.headerSize));
+    if (bytes.size() < kFileHeaderSize + h.headerSize)
+        return Result<Header>::failure(QStringLiteral("BMP info header is truncated"));
+    h.paletteStart = kFileHeaderSize + h.headerSize;
+
+    quint32 colorsUsed = 0;
+    if (Status s = readSizeFields(d, h, colorsUsed); !s)
+        return Result<Header>::failure(s.error());
+    if (Status s = checkPictureSize(h.width, h.height); !s)
+        return Result<Header>::failure(s.error());
+    if (Status s = checkFormat(bytes, h); !s)
+        return Result<Header>::failure(s.error());
+    if (!withPixels)
+        return h;
+
+    if (h.pixelOffset < h.paletteStart)
+        return Result<Header>::failure(QStringLiteral("BMP pixel data offset %1 lies inside the header").arg(h.pixelOffset));
+    if (h.pixelOffset > bytes.size())
+        return Result<Header>::failure(QStringLiteral("BMP pixel data offset %1 lies past the end of the file (%2 bytes)")
+                                           .arg(h.pixelOffset).arg(bytes.size()));
+    if (h.bitCount <= 8) {
+        // Only the entries that fit between the header and the pixels count; missing ones read as black.
+        const qint64 room = (h.pixelOffset - h.paletteStart) / h.paletteEntrySize;
+        const qint64 wanted = colorsUsed != 0 ? qMin<qint64>(colorsUsed, 1 << h.bitCount) : 1 << h.bitCount;
+        h.paletteCount = qMin(wanted, room);
+        if (h.paletteCount == 0)
+            return Result<Header>::failure(QStringLiteral("BMP with %1 bits per pixel has no palette").arg(h.bitCount));
+    }
+    const qint64 needed = h.stride() * h.height;
+    if (bytes.size() - h.pixelOffset < needed)
+        return Result<Header>::failure(QStringLiteral("BMP pixel data is truncated: %1 × %2 needs %3 bytes, %4 present")
+                                           .arg(h.width).arg(h.height).arg(needed).arg(bytes.size() - h.pixelOffset));
+    return h;
+}
+
+std::array<quint32, 256> readPalette(const uchar* d, const Header& h) {
+    std::array<quint32, 256> palette;
+    palette.fill(0xFF000000u);
+    const uchar* entry = d + h.paletteStart;
+    for (qint64 i = 0; i < h.paletteCount; ++i, entry += h.paletteEntrySize)
+        palette[size_t(i)] = qRgb(entry[2], entry[1], entry[0]);
+    return palette;
+}
+
+void decodeIndexedRow(const uchar* src, quint32* dst, int width, int bits, const std::array<quint32, 256>& palette) {
+    if (bits == 8) {
+        for (int x = 0; x < width; ++x)
+            dst[x] = palette[src[x]];
+    } else if (bits == 4) {
+        for (int x = 0; x < width; ++x)
+            dst[x] = palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+    } else {
+        for (int x = 0; x < width; ++x)
+            dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 0x01];
+    }
+}
+
+void decodeRow(const uchar* src, quint32* dst, const Header& h, const std::array<quint32, 256>& palette) {
+    const int width = int(h.width);
+    if (h.bitCount <= 8) {
+        decodeIndexedRow(src, dst, width, h.bitCount, palette);
+    } else if (h.bitCount == 24) {
+        for (int x = 0; x < width; ++x, src += 3)
+            dst[x] = 0xFF000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
+    } else if (h.compression == kBiRgb) {
+        for (int x = 0; x < width; ++x, src += 4)
+            dst[x] = 0xFF000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
+    } else {
+        const auto& [r, g, b] = h.channels;
+        for (int x = 0; x < width; ++x, src += 4) {
+            const quint32 p = le32(src);
+            dst[x] = 0xFF000000u | r.extract(p) << 16 | g.extract(p) << 8 | b.extract(p);
+        }
+    }
+}
+
+} // namespace
+
+Status checkPictureSize(qint64 width, qint64 height) {
+    if (width <= 0 || height <= 0)
+        return Status::failure(QStringLiteral("picture size %1 × %2 is empty").arg(width).arg(height));
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPictureArea)
+        return Status::failure(QStringLiteral("picture size %1 × %2 exceeds the limit of %3 pixels a side and %4 megapixels")
+                                   .arg(width).arg(height).arg(kMaxPictureSide).arg(kMaxPictureArea / 1'000'000));
+    return {};
+}
+
+Result<QSize> bmpDimensions(const QByteArray& bytes) {
+    auto header = parseHeader(bytes, false);
+    if (!header)
+        return Result<QSize>::failure(header.error());
+    return QSize(int(header->width), int(header->height));
+}
+
+Result<QImage> decodeBmp(const QByteArray& bytes) {
+    auto parsed = parseHeader(bytes, true);
+    if (!parsed)
+        return Result<QImage>::failure(parsed.error());
+    const Header& h = *parsed;
+    QImage image(int(h.width), int(h.height), QImage::Format_RGB32);
+    if (image.isNull())
+        return Result<QImage>::failure(QStringLiteral("not enough memory for a %1 × %2 picture").arg(h.width).arg(h.height));
+    if (h.dotsPerMeterX > 0 && h.dotsPerMeterY > 0) {
+        image.setDotsPerMeterX(h.dotsPerMeterX);
+        image.setDotsPerMeterY(h.dotsPerMeterY);
+    }
+    const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto palette = readPalette(d, h);
+    const qint64 stride = h.stride();
+    for (qint64 y = 0; y < h.height; ++y) {
+        const qint64 fileRow = h.topDown ? y : h.height - 1 - y;
+        decodeRow(d + h.pixelOffset + fileRow * stride, reinterpret_cast<quint32*>(image.scanLine(int(y))), h, palette);
+    }
+    return image;
+}
+
+std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes) {
+    auto parsed = parseHeader(bytes, true);
+    if (!parsed || parsed->bitCount != 24)
+        return std::nullopt;
+    const Header& h = *parsed;
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData()) + h.pixelOffset;
+    Bmp24Rows rows;
+    rows.step = h.topDown ? h.stride() : -h.stride();
+    rows.top = h.topDown ? pixels : pixels + (h.height - 1) * h.stride();
+    rows.width = int(h.width);
+    rows.height = int(h.height);
+    rows.dotsPerMeterX = qMax(0, h.dotsPerMeterX);
+    rows.dotsPerMeterY = qMax(0, h.dotsPerMeterY);
+    return rows;
+}
+
+QByteArray encodeBmp(const QImage& image) {
+    if (image.isNull())
+        return {};
+    const QImage source = (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        ? image : image.convertToFormat(QImage::Format_RGB32);
+    const qint64 width = source.width();
+    const qint64 height = source.height();
+    const qint64 stride = (width * 3 + 3) & ~qint64(3);
+    const qint64 dataSize = stride * height;
+    if (54 + dataSize > qint64(0xFFFFFFFFu))
+        return {};
+
+    QByteArray out(54 + dataSize, Qt::Uninitialized);
+    auto* d = reinterpret_cast<uchar*>(out.data());
+    std::memset(d, 0, 54);
+    d[0] = 'B';
+    d[1] = 'M';
+    put32(d + 2, quint32(54 + dataSize));
+    put32(d + 10, 54);
+    put32(d + 14, 40);
+    put32(d + 18, quint32(width));
+    put32(d + 22, quint32(height));
+    put16(d + 26, 1);
+    put16(d + 28, 24);
+    put32(d + 34, quint32(dataSize));
+    put32(d + 38, quint32(qMax(0, source.dotsPerMeterX())));
+    put32(d + 42, quint32(qMax(0, source.dotsPerMeterY())));
+
+    for (qint64 y = 0; y < height; ++y) {
+        uchar* dst = d + 54 + (height - 1 - y) * stride;
+        const auto* src = reinterpret_cast<const quint32*>(source.constScanLine(int(y)));
+        for (qint64 x = 0; x < width; ++x, dst += 3) {
+            const quint32 p = src[x];
+            dst[0] = uchar(p);
+            dst[1] = uchar(p >> 8);
+            dst[2] = uchar(p >> 16);
+        }
+        std::memset(dst, 0, size_t(stride - width * 3));
+    }
+    return out;
+}
+
+} // namespace vellumo

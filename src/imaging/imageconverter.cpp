@@ -1,0 +1,270 @@
+#include "imaging/imageconverter.h"
+
+#include "imaging/bmpcodec.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QSaveFile>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace vellumo {
+
+namespace {
+
+// Both C encoders report errors by longjmp. The functions that call setjmp hold only plain C
+// data, so the jump skips no destructor; everything owned lives in their callers.
+constexpr size_t kMessageSize = 256;
+
+// QImage's RGB32 rows are B, G, R, X in memory on little-endian machines and X, R, G, B otherwise.
+constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+
+int dotsPerInch(int dotsPerMeter) {
+    return dotsPerMeter > 0 ? qRound(dotsPerMeter * 0.0254) : 0;
+}
+
+QImage asRgb32(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+/// Rows for the encoders: either a QImage in Format_RGB32 or a 24-bit BMP read in place, which
+/// spares the save path decoding a whole page first.
+struct RowSource {
+    Bmp24Rows rows;
+    bool threeBytes = false; // B, G, R (a BMP) rather than native RGB32
+
+    static RowSource of(const QImage& rgb32) {
+        RowSource source;
+        source.rows = {rgb32.constBits(), rgb32.bytesPerLine(), rgb32.width(), rgb32.height(),
+                       rgb32.dotsPerMeterX(), rgb32.dotsPerMeterY()};
+        return source;
+    }
+    static RowSource of(const Bmp24Rows& bmp) { return {bmp, true}; }
+};
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegErrorExit(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegDropMessage(j_common_ptr, int) {}
+
+bool compressJpeg(const RowSource& source, int quality, unsigned char** out, unsigned long* outSize, char* message) {
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.emit_message = jpegDropMessage;
+    if (setjmp(error.jump)) {
+        std::snprintf(message, kMessageSize, "%s", error.message);
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, outSize);
+    const Bmp24Rows& rows = source.rows;
+    info.image_width = JDIMENSION(rows.width);
+    info.image_height = JDIMENSION(rows.height);
+    info.input_components = source.threeBytes ? 3 : 4;
+    info.in_color_space = source.threeBytes ? JCS_EXT_BGR : kLittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&info); // YCbCr 4:2:0, like cjpeg
+    jpeg_set_quality(&info, quality, TRUE);
+    info.dct_method = JDCT_ISLOW; // SIMD-accelerated in libjpeg-turbo; IFAST saves little and loses accuracy
+    if (const int dpi = dotsPerInch(rows.dotsPerMeterX); dpi > 0 && dpi <= 65535) {
+        info.density_unit = 1;
+        info.X_density = UINT16(dpi);
+        info.Y_density = UINT16(qBound(1, dotsPerInch(rows.dotsPerMeterY), 65535));
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rows.row(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+[[noreturn]] void pngError(png_structp png, png_const_charp text) {
+    std::snprintf(static_cast<char*>(png_get_error_ptr(png)), kMessageSize, "%s", text);
+    png_longjmp(png, 1);
+}
+
+void pngDropWarning(png_structp, png_const_charp) {}
+
+void pngAppend(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void pngFlush(png_structp) {}
+
+void setPngHeader(png_structp png, png_infop info, const Bmp24Rows& rows) {
+    png_set_IHDR(png, info, png_uint_32(rows.width), png_uint_32(rows.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (rows.dotsPerMeterX > 0 && rows.dotsPerMeterY > 0)
+        png_set_pHYs(png, info, png_uint_32(rows.dotsPerMeterX), png_uint_32(rows.dotsPerMeterY),
+                     PNG_RESOLUTION_METER);
+    // Measured on a noisy A4 document scan: no row filter with deflate level 1 is both the
+    // fastest (about 0.15 s) and the smallest of the fast choices; filters only pay on photos,
+    // and adaptive filtering or higher levels cost up to three times as long.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+}
+
+bool compressPng(const RowSource& source, QByteArray* out, char* message) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngDropWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, pngAppend, pngFlush);
+    setPngHeader(png, info, source.rows);
+    png_write_info(png, info);
+    if (source.threeBytes || kLittleEndian)
+        png_set_bgr(png);
+    if (!source.threeBytes)
+        png_set_filler(png, 0, kLittleEndian ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+    for (int y = 0; y < source.rows.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(source.rows.row(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+Result<QByteArray> jpegFrom(const RowSource& source, int quality) {
+    if (quality < 1 || quality > 100)
+        return Result<QByteArray>::failure(QStringLiteral("JPEG quality %1 is outside 1 to 100").arg(quality));
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[kMessageSize] = {};
+    const bool ok = compressJpeg(source, quality, &buffer, &size, message);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!ok)
+        return Result<QByteArray>::failure(QStringLiteral("JPEG encoder: %1").arg(QString::fromLocal8Bit(message)));
+    return QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+}
+
+Result<QByteArray> pngFrom(const RowSource& source) {
+    QByteArray out;
+    out.reserve(qsizetype(source.rows.width) * source.rows.height / 4);
+    char message[kMessageSize] = {};
+    if (!compressPng(source, &out, message))
+        return Result<QByteArray>::failure(QStringLiteral("PNG encoder: %1").arg(QString::fromLocal8Bit(message)));
+    return out;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+enum class Target { Jpeg, Bmp, Png };
+
+int convertBmp(const QString& source, const QString& target, Target kind, int quality) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return kConversionSourceUnreadable;
+    // Mapped rather than copied (a page is 26 MB); the mapping lives while `in` is open. Our
+    // working files are replaced by rename, never truncated in place, so the mapping stays valid.
+    const uchar* mapped = in.size() > 0 ? in.map(0, in.size()) : nullptr;
+    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), in.size())
+                                    : in.readAll();
+    if (!mapped && in.error() != QFileDevice::NoError)
+        return kConversionSourceUnreadable;
+
+    // Pages arrive as 24-bit BMPs: their rows go to the encoder straight from the file bytes.
+    const auto rows = kind == Target::Bmp ? std::nullopt : bmp24Rows(bytes);
+    QImage image;
+    if (!rows) {
+        auto decoded = decodeBmp(bytes);
+        if (!decoded)
+            return kConversionSourceInvalid;
+        image = std::move(decoded).value();
+    }
+    const RowSource pixels = rows ? RowSource::of(*rows) : RowSource::of(image);
+    Result<QByteArray> encoded = kind == Target::Jpeg ? jpegFrom(pixels, quality)
+        : kind == Target::Png                         ? pngFrom(pixels)
+                                                      : Result<QByteArray>(encodeBmp(image));
+    if (!encoded || encoded->isEmpty())
+        return kConversionEncoderFailed;
+    return writeAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
+}
+
+} // namespace
+
+Result<QByteArray> encodeJpeg(const QImage& image, int quality) {
+    if (image.isNull())
+        return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
+    const QImage rows = asRgb32(image);
+    return jpegFrom(RowSource::of(rows), quality);
+}
+
+Result<QByteArray> encodePng(const QImage& image) {
+    if (image.isNull())
+        return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
+    const QImage rows = asRgb32(image);
+    return pngFrom(RowSource::of(rows));
+}
+
+int convertBmpToJpeg(const QString& source, const QString& target, int quality) {
+    if (quality < 1 || quality > 100)
+        return kConversionBadQuality;
+    return convertBmp(source, target, Target::Jpeg, quality);
+}
+
+int convertBmpToBmp(const QString& source, const QString& target) {
+    return convertBmp(source, target, Target::Bmp, 0);
+}
+
+int convertBmpToPng(const QString& source, const QString& target) {
+    return convertBmp(source, target, Target::Png, 0);
+}
+
+std::optional<QSize> imageFileSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(138); // the largest BMP file and info headers together
+    if (head.startsWith("BM")) {
+        auto size = bmpDimensions(head);
+        return size ? std::optional<QSize>(*size) : std::nullopt;
+    }
+    file.seek(0);
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png" && format != "gif")
+        return std::nullopt;
+    const QSize size = reader.size();
+    if (!size.isValid() || !checkPictureSize(size.width(), size.height()))
+        return std::nullopt;
+    return size;
+}
+
+} // namespace vellumo

@@ -1,0 +1,59 @@
+#include "imaging/picture.h"
+
+#include "imaging/bmpcodec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace vellumo {
+
+namespace {
+
+// Qt refuses images above its own allocation limit (256 MB by default, about 67 megapixels);
+// our own limit, checked first, is the one that should decide.
+constexpr int kAllocationLimitMb = int(kMaxPictureArea * 4 / (1024 * 1024)) + 1;
+
+bool isAcceptedFormat(const QByteArray& format) {
+    return format == "jpeg" || format == "jpg" || format == "png" || format == "gif";
+}
+
+} // namespace
+
+Result<Picture> Picture::fromBytes(const QByteArray& bytes) {
+    if (bytes.startsWith("BM")) {
+        auto image = decodeBmp(bytes);
+        if (!image)
+            return Result<Picture>::failure(image.error());
+        return Picture(std::move(image).value());
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (!isAcceptedFormat(reader.format()))
+        return Result<Picture>::failure(QStringLiteral("not a BMP, JPEG, PNG or GIF picture"));
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return Result<Picture>::failure(QStringLiteral("the picture header cannot be read: %1").arg(reader.errorString()));
+    if (Status s = checkPictureSize(size.width(), size.height()); !s)
+        return Result<Picture>::failure(s.error());
+    reader.setAllocationLimit(kAllocationLimitMb);
+    QImage image = reader.read();
+    if (image.isNull())
+        return Result<Picture>::failure(QStringLiteral("the picture data is damaged: %1").arg(reader.errorString()));
+    return Picture(std::move(image));
+}
+
+Result<Picture> Picture::fromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<Picture>::failure(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
+    auto picture = fromBytes(file.readAll());
+    if (!picture)
+        return Result<Picture>::failure(QStringLiteral("%1: %2").arg(path, picture.error()));
+    return picture;
+}
+
+} // namespace vellumo

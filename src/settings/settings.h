@@ -1,0 +1,36 @@
+#pragma once
+
+#include "settings/inifile.h"
+
+#include <QString>
+
+namespace vellumo {
+
+/// Lenient text-to-number conversions used for every stored value:
+/// leading blanks, an optional sign and the leading digits; anything else gives 0.
+int toInteger(const QString& text);
+double toDecimal(const QString& text);
+
+/// The application's settings: section "设置" of "boot.ini" in the program directory.
+/// No cache: each read sees the file as it is now, each write lands at once.
+/// An unreadable or unwritable file behaves as if every key were absent; writes fail silently.
+class Settings {
+public:
+    explicit Settings(const QString& programDirectory);
+
+    QString text(const QString& key) const;
+    QString text(const QString& key, const QString& fallback) const;
+    int integer(const QString& key) const { return toInteger(text(key)); }
+    bool flag(const QString& key) const { return text(key) == QLatin1String("1"); }
+
+    void write(const QString& key, const QString& value) const;
+    void write(const QString& key, int value) const { write(key, QString::number(value)); }
+    void writeFlag(const QString& key, bool on) const { write(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
+
+    const IniFile& file() const { return m_file; }
+
+private:
+    IniFile m_file;
+};
+
+} // namespace vellumo

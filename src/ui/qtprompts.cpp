@@ -1,0 +1,73 @@
+#include "ui/qtprompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace vellumo {
+
+namespace {
+
+const QString kDefaultTitle = QStringLiteral("Vellumo");
+
+QMessageBox::Icon boxIcon(PromptIcon icon) {
+    switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Error: return QMessageBox::Critical;
+    case PromptIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOr(const QString& title) { return title.isEmpty() ? kDefaultTitle : title; }
+
+} // namespace
+
+void QtPrompts::message(const QString& text, PromptIcon icon, const QString& title) {
+    QMessageBox box(boxIcon(icon), titleOr(title), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool QtPrompts::confirm(const QString& text, PromptIcon icon, const QString& title) {
+    QMessageBox box(boxIcon(icon), titleOr(title), text, QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    return box.exec() == QMessageBox::Ok;
+}
+
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompts::chooseFolder(const QString& prompt, const QString& start) {
+    const QString folder = QFileDialog::getExistingDirectory(m_parent, prompt, start);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> QtPrompts::chooseOpenFile(const QString& title, const QString& filter) {
+    const QString file = QFileDialog::getOpenFileName(m_parent, titleOr(title), QString(), filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<std::uint32_t> QtPrompts::chooseColour(std::uint32_t initial) {
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
+           (static_cast<std::uint32_t>(chosen.blue()) << 16);
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
+} // namespace vellumo

@@ -1,0 +1,117 @@
+#include "imaging/picture.h"
+
+#include "imaging/bmpcodec.h"
+#include "imaging/imageconverter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+using namespace vellumo;
+
+namespace {
+
+quint32 crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : data) {
+        crc ^= uchar(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray be32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char(v >> (24 - 8 * i));
+    return b;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
+}
+
+// A well-formed PNG header claiming any size, followed by an empty pixel-data chunk.
+QByteArray pngHeader(quint32 width, quint32 height) {
+    return QByteArray("\x89PNG\r\n\x1a\n", 8)
+        + pngChunk("IHDR", be32(width) + be32(height) + QByteArray("\x08\x02\x00\x00\x00", 5))
+        + pngChunk("IDAT", QByteArray()) + pngChunk("IEND", QByteArray());
+}
+
+// The smallest GIF: one transparent pixel (fromHex skips the spaces).
+const QByteArray kGif = QByteArray::fromHex(
+    "474946383961010001008000 00ffffff000000 21f90401000000 00 2c000000000100010000 0202440100 3b");
+
+QImage sample() {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    image.setPixel(5, 3, qRgb(250, 0, 0));
+    return image;
+}
+
+} // namespace
+
+TEST(Picture, DecodesEachAcceptedFormat) {
+    const QImage image = sample();
+    struct Case { const char* name; QByteArray bytes; QSize size; };
+    const std::vector<Case> cases = {
+        {"BMP", encodeBmp(image), {6, 4}},
+        {"PNG", encodePng(image).value(), {6, 4}},
+        {"JPEG", encodeJpeg(image, 90).value(), {6, 4}},
+        {"GIF", kGif, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = Picture::fromBytes(c.bytes);
+        ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
+        EXPECT_EQ(QSize(picture->width(), picture->height()), c.size);
+    }
+    EXPECT_EQ(Picture::fromBytes(encodePng(image).value())->image().pixel(5, 3), qRgb(250, 0, 0));
+}
+
+TEST(Picture, RefusesOtherContentOversizedHeadersAndDamage) {
+    const QByteArray png = encodePng(sample()).value();
+    QImage wide(40, 1, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    struct Case { const char* name; QByteArray bytes; const char* expected; };
+    const std::vector<Case> cases = {
+        {"empty", QByteArray(), "not a BMP, JPEG, PNG or GIF"},
+        {"text", "just some words", "not a BMP, JPEG, PNG or GIF"},
+        {"PNG header over the side limit", pngHeader(40000, 10), "limit"},
+        {"PNG header over the area limit", pngHeader(20000, 20000), "limit"},
+        {"PNG cut inside its header", png.left(30), "header cannot be read"},
+        {"PNG without pixel data", pngHeader(6, 4), "damaged"},
+        {"BMP with a bad depth", [] { QByteArray b = encodeBmp(sample()); b[28] = 7; return b; }(), "bit depth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = Picture::fromBytes(c.bytes);
+        ASSERT_FALSE(picture.ok());
+        EXPECT_TRUE(picture.error().contains(QLatin1String(c.expected))) << picture.error().toStdString();
+    }
+}
+
+TEST(Picture, LoadsFromAFileAndNamesTheFileWhenItCannot) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("p.png"), bad = dir.filePath("bad.png");
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(encodePng(sample()).value());
+    f.close();
+    QFile g(bad);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("garbage");
+    g.close();
+
+    auto picture = Picture::fromFile(good);
+    ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
+    EXPECT_EQ(picture->width(), 6);
+    for (const QString& path : {bad, dir.filePath("absent.gif")}) {
+        auto failed = Picture::fromFile(path);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error().contains(path)) << failed.error().toStdString();
+    }
+}

@@ -1,0 +1,247 @@
+#include "settings/gbk.h"
+#include "settings/inifile.h"
+
+#include "support/doubles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+using vellumo::IniFile;
+
+using vellumo::test::fileBytes;
+using vellumo::test::writeFileBytes;
+
+namespace {
+
+// Test files are built from GBK bytes; names below are in the same encoding.
+QString g(const char* gbkBytes) {
+    return vellumo::gbk::decode(QByteArray(gbkBytes));
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("boot.ini")); }
+    QStringList folderEntries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+struct ReadCase {
+    const char* what;
+    std::optional<QByteArray> file; // nothing: no file at all
+    QString section;
+    QString key;
+    std::optional<QString> expected;
+};
+
+TEST_F(IniFileTest, ReadsLikeAPrivateProfile) {
+    const QString jpg = QStringLiteral("JPG质量");
+    const QByteArray jpgBytes = vellumo::gbk::encode(QStringLiteral("jpg质量"));
+    const QByteArray setting = vellumo::gbk::encode(QStringLiteral("设置"));
+    const QString s = QStringLiteral("设置");
+    const ReadCase cases[] = {
+        {"no file", std::nullopt, s, jpg, std::nullopt},
+        {"empty file", QByteArray(), s, jpg, std::nullopt},
+        {"other section only", "[other]\r\nkey=1\r\n", s, "key", std::nullopt},
+        {"key absent", "[" + setting + "]\r\nother=1\r\n", s, "key", std::nullopt},
+        {"empty value is present", "[" + setting + "]\r\n" + jpgBytes + "=\r\n", s, jpg, QString()},
+        {"blanks trimmed", "  [ " + setting + " ]  \r\n \t" + jpgBytes + " \t=  7 \t\r\n", s, jpg, QStringLiteral("7")},
+        {"ASCII case ignored", "[Settings]\r\nJpg=5\r\n", "SETTINGS", "jPG", QStringLiteral("5")},
+        {"LF only", "[s]\nA=1\nB=2\n", "s", "b", QStringLiteral("2")},
+        {"CR only", "[s]\rA=1\rB=2\r", "s", "B", QStringLiteral("2")},
+        {"mixed line ends, no final one", "[s]\r\nA=1\nB=2\rC=3", "s", "C", QStringLiteral("3")},
+        {"key before any section ignored", "A=1\r\n[s]\r\nB=2\r\n", "s", "A", std::nullopt},
+        {"key of a later section not seen", "[s]\r\nB=2\r\n[t]\r\nA=1\r\n", "s", "A", std::nullopt},
+        {"first duplicate key wins", "[s]\r\nA=1\r\nA=2\r\n", "s", "A", QStringLiteral("1")},
+        {"first duplicate section wins", "[s]\r\nB=1\r\n[S]\r\nA=2\r\n", "s", "A", std::nullopt},
+        {"comment is no key", "[s]\r\n;A=1\r\n", "s", ";A", std::nullopt},
+        {"line without '=' is no key", "[s]\r\nA\r\n", "s", "A", std::nullopt},
+        {"value keeps later '='", "[s]\r\nA= x = y \r\n", "s", "A", QStringLiteral("x = y")},
+        {"value keeps control bytes", "[s]\r\nA=one\x01two\x01\r\n", "s", "A", QStringLiteral("one\x01two\x01")},
+        {"invalid GBK value", "[s]\r\nA=\xFF" "b\r\n", "s", "A", QStringLiteral("\uFFFD" "b")},
+        // 0xB0 0x41 and 0xB0 0x61 are two different characters, not one in two cases.
+        {"trail byte is not an ASCII letter", "[s]\r\n\xB0\x41=1\r\n", "s", g("\xB0\x61"), std::nullopt},
+        {"trail byte matched exactly", "[s]\r\n\xB0\x41=1\r\n", "s", g("\xB0\x41"), QStringLiteral("1")},
+        {"']' as a trail byte inside a header", "[\xB0\x5D]\r\nA=1\r\n", g("\xB0\x5D"), "A", QStringLiteral("1")},
+        {"no key asked", "[s]\r\n=1\r\n", "s", "", std::nullopt},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        if (c.file)
+            ASSERT_TRUE(writeFileBytes(path(), *c.file));
+        EXPECT_EQ(IniFile(path()).find(c.section, c.key), c.expected);
+        EXPECT_EQ(IniFile(path()).read(c.section, c.key), c.expected.value_or(QString()));
+    }
+}
+
+TEST_F(IniFileTest, ReadsVeryLongLines) {
+    const QByteArray longValue(2 * 1024 * 1024, 'x');
+    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=" + longValue + "\r\nB=2\r\n"));
+    EXPECT_EQ(IniFile(path()).read("s", "A").size(), longValue.size());
+    ASSERT_TRUE(IniFile(path()).write("s", "C", "3"));
+    EXPECT_EQ(fileBytes(path()), "[s]\r\nA=" + longValue + "\r\nB=2\r\nC=3\r\n");
+}
+
+struct WriteCase {
+    const char* what;
+    std::optional<QByteArray> before;
+    QString section;
+    QString key;
+    QString value;
+    QByteArray after;
+};
+
+TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
+    const QByteArray garbage = QByteArray("\xFF\x80\xFE junk \x01") + '\0' + " no equals";
+    const WriteCase cases[] = {
+        {"creates file and section", std::nullopt, QStringLiteral("设置"), QStringLiteral("JPG质量"), "5",
+         "[\xC9\xE8\xD6\xC3]\r\nJPG\xD6\xCA\xC1\xBF=5\r\n"},
+        {"replaces in place, other sections untouched", "; note\r\n[s]\r\nA = 1\r\nB=2\r\n[t]\r\nA=9\r\n", "s", "a", "5",
+         "; note\r\n[s]\r\nA=5\r\nB=2\r\n[t]\r\nA=9\r\n"},
+        {"keeps the file's spelling of names", "[S]\r\nkey=1\r\n", "s", "KEY", "2", "[S]\r\nkey=2\r\n"},
+        {"appends before the blank line that ends the section", "[s]\r\nA=1\r\n\r\n[t]\r\nX=1\r\n", "s", "B", "2",
+         "[s]\r\nA=1\r\nB=2\r\n\r\n[t]\r\nX=1\r\n"},
+        {"appends to a section at the end of the file", "[t]\r\nX=1\r\n[s]", "s", "A", "1", "[t]\r\nX=1\r\n[s]\r\nA=1\r\n"},
+        {"adds a section after the last line", "[t]\r\nX=1", "s", "A", "1", "[t]\r\nX=1\r\n[s]\r\nA=1\r\n"},
+        {"LF file: replaced line keeps its LF", "[s]\nA=1\nB=1\n", "s", "A", "2", "[s]\nA=2\nB=1\n"},
+        {"LF file: new line ends with CR LF", "[s]\nA=1\n", "s", "B", "2", "[s]\nA=1\nB=2\r\n"},
+        {"CR file", "[s]\rA=1\r[t]\rA=1\r", "s", "B", "2", "[s]\rA=1\rB=2\r\n[t]\rA=1\r"},
+        {"key before any section kept", "B=0\r\n", "s", "B", "1", "B=0\r\n[s]\r\nB=1\r\n"},
+        {"garbage and invalid GBK kept", "[s]\r\n" + garbage + "\r\nX=\xFF\r\n[\x81]\r\n", "s", "Y", "\U0001F600",
+         "[s]\r\n" + garbage + "\r\nX=\xFF\r\nY=?\r\n[\x81]\r\n"},
+        {"same value leaves the file as it is", "[s]\nA=1", "s", "A", "1", "[s]\nA=1"},
+        {"empty value", "[s]\r\nA=1\r\n", "s", "A", "", "[s]\r\nA=\r\n"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        if (c.before)
+            ASSERT_TRUE(writeFileBytes(path(), *c.before));
+        ASSERT_TRUE(IniFile(path()).write(c.section, c.key, c.value));
+        EXPECT_EQ(fileBytes(path()), c.after);
+        EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
+    }
+}
+
+TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLines) {
+    const QByteArray before = "[s]\r\nA=1\r\n";
+    ASSERT_TRUE(writeFileBytes(path(), before));
+    const IniFile file(path());
+    EXPECT_FALSE(file.write("s", "A", "1\r\n[t]"));
+    EXPECT_FALSE(file.write("s", "A=B", "1"));
+    EXPECT_FALSE(file.write("s", "[t]", "1"));
+    EXPECT_FALSE(file.write("s", ";A", "1"));
+    EXPECT_FALSE(file.write("s", "  ", "1"));
+    EXPECT_FALSE(file.write("s\n", "A", "1"));
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+TEST_F(IniFileTest, KeepsPermissionBitsAndFollowsSymbolicLinks) {
+    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=1\r\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+    const QString link = m_dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(path(), link));
+
+    ASSERT_TRUE(IniFile(link).write("s", "A", "2"));
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("2"));
+}
+
+// Root writes through permission bits, so chmod cannot make a folder unwritable for it.
+bool permissionsBind(const QString& folder) {
+    QFile probe(folder + QStringLiteral("/probe"));
+    const bool created = probe.open(QIODevice::WriteOnly);
+    if (created)
+        probe.remove();
+    return !created;
+}
+
+TEST_F(IniFileTest, PlacesThatCannotHoldTheFileFailCleanly) {
+    // A path under a regular file fails for every user, root included.
+    const QString blocker = m_dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(writeFileBytes(blocker, "x"));
+    EXPECT_FALSE(IniFile(blocker + QStringLiteral("/boot.ini")).write("s", "A", "1"));
+    EXPECT_EQ(IniFile(blocker + QStringLiteral("/boot.ini")).find("s", "A"), std::nullopt);
+    EXPECT_FALSE(IniFile(m_dir.path()).write("s", "A", "1")) << "a folder is not a settings file";
+    EXPECT_EQ(IniFile(m_dir.path()).find("s", "A"), std::nullopt);
+    EXPECT_EQ(fileBytes(blocker), "x");
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(IniFileTest, UnwritableFolderFailsAndLeavesNoTemporaryFile) {
+    const QByteArray before = "[s]\r\nA=1\r\n";
+    ASSERT_TRUE(writeFileBytes(path(), before));
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500), 0);
+    const bool binds = permissionsBind(m_dir.path());
+    const bool written = IniFile(path()).write("s", "A", "2");
+    const bool created = IniFile(m_dir.filePath(QStringLiteral("new.ini"))).write("s", "A", "2");
+    const QStringList entries = folderEntries();
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    if (!binds)
+        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(entries, QStringList{QStringLiteral("boot.ini")});
+    EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("1"));
+}
+
+TEST_F(IniFileTest, ReadOnlyFileIsLeftAlone) {
+    const QByteArray before = "[s]\r\nA=1\r\n";
+    ASSERT_TRUE(writeFileBytes(path(), before));
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: file permissions do not stop writes";
+    EXPECT_FALSE(IniFile(path()).write("s", "A", "2"));
+    EXPECT_EQ(fileBytes(path()), before);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
+}
+
+TEST_F(IniFileTest, ConcurrentWritersLoseNothingAndReadersNeverSeeHalfAFile) {
+    ASSERT_TRUE(writeFileBytes(path(), "[other]\r\nanchor=kept\r\n"));
+    std::atomic<bool> done{false};
+    std::atomic<int> misses{0};
+    std::thread reader([&] {
+        const IniFile file(path());
+        while (!done.load()) {
+            if (file.read("other", "anchor") != QStringLiteral("kept"))
+                ++misses;
+        }
+    });
+    auto writer = [this](const QString& prefix) {
+        const IniFile file(path());
+        for (int i = 0; i < 100; ++i)
+            EXPECT_TRUE(file.write(QStringLiteral("设置"), prefix + QString::number(i), QString::number(i * 7)));
+    };
+    std::thread first(writer, QStringLiteral("甲"));
+    std::thread second(writer, QStringLiteral("乙"));
+    first.join();
+    second.join();
+    done = true;
+    reader.join();
+
+    EXPECT_EQ(misses.load(), 0);
+    const IniFile file(path());
+    int present = 0;
+    for (const QString& prefix : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+        for (int i = 0; i < 100; ++i)
+            present += file.read(QStringLiteral("设置"), prefix + QString::number(i)) == QString::number(i * 7);
+    }
+    EXPECT_EQ(present, 200);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
+}
+
+} // namespace
