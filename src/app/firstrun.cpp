@@ -1,11 +1,9 @@
 #include "app/firstrun.h"
 
-#include "app/maincontext.h"
-#include "app/menucontrols.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
-#include "settings/settings.h"
+#include "settings/setting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,25 +55,25 @@ bool writeDesktopLauncher(const QString& launcherPath, const QString& executable
                                                    QFileDevice::ExeUser);
 }
 
-void offerDesktopShortcut(MainContext& c) {
-    const Settings& s = c.services.settings;
-    const QString desktop = c.services.desktopFolder.isEmpty() ? desktopFolder() : c.services.desktopFolder;
+bool offerDesktopShortcut(Settings& settings, Prompts& prompts, const QString& desktopFolderOverride) {
+    TextSetting offered(settings, keys::kShortcutOffered);
+    const QString desktop = desktopFolderOverride.isEmpty() ? desktopFolder() : desktopFolderOverride;
     const QString launcher = inFolder(desktop, kLauncherName);
-    if (!s.text(keys::kShortcutOffered).isEmpty() || QFileInfo::exists(launcher))
-        return;
-    s.write(keys::kShortcutOffered, QStringLiteral("0"));
-    c.services.prompts.beep();
-    if (c.services.prompts.confirm(QStringLiteral("是否为 【Vellumo】 创建桌面快捷方式？"), PromptIcon::Information)) {
+    if (!offered.value().isEmpty() || QFileInfo::exists(launcher))
+        return false;
+    offered.set(QStringLiteral("0"));
+    prompts.beep();
+    if (prompts.confirm(QStringLiteral("是否为 【Vellumo】 创建桌面快捷方式？"), PromptIcon::Information)) {
         const QString executable = inFolder(QCoreApplication::applicationDirPath(),
                                             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         if (!QDir().mkpath(desktop) || !writeDesktopLauncher(launcher, executable))
-            c.services.prompts.message(QStringLiteral("创建桌面快捷方式失败"), PromptIcon::Error);
+            prompts.message(QStringLiteral("创建桌面快捷方式失败"), PromptIcon::Error);
     }
-    showVendorNotice(c);
+    return true;
 }
 
-void showOneTimeNotice(MainContext& c) {
-    c.services.prompts.message(
+void showOneTimeNotice(Prompts& prompts) {
+    prompts.message(
         QStringLiteral("感谢您使用 Vellumo！\n\n本版本新增局域网扫描仪共享功能：可以把本机的扫描仪共享给局域网内的其他电脑，"
                        "也可以使用其他电脑共享的扫描仪。该功能目前仍处于测试阶段，如遇问题欢迎反馈。"),
         PromptIcon::Information);

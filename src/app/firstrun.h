@@ -4,14 +4,16 @@
 
 namespace vellumo {
 
-struct MainContext;
+class Prompts;
+class Settings;
 
 /// The freedesktop launcher for `executable`; false when it cannot be written.
 bool writeDesktopLauncher(const QString& launcherPath, const QString& executable);
 
-/// Offers a desktop launcher once per settings file, then shows the vendor notice.
-void offerDesktopShortcut(MainContext& context);
+/// Offers a desktop launcher once per settings file; true when it was offered now. An empty
+/// `desktopFolder` means the user's desktop.
+bool offerDesktopShortcut(Settings& settings, Prompts& prompts, const QString& desktopFolder);
 /// The one-time notice about scanner sharing.
-void showOneTimeNotice(MainContext& context);
+void showOneTimeNotice(Prompts& prompts);
 
 } // namespace vellumo

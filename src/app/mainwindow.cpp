@@ -1,103 +1,159 @@
 #include "app/mainwindow.h"
 
 #include "app/designgeometry.h"
-#include "app/menucontrols.h"
-#include "app/outputcontrols.h"
-#include "app/panelcontrols.h"
-#include "app/restoresequence.h"
-#include "app/scancontrols.h"
+#include "app/firstrun.h"
+#include "app/mainmenubar.h"
+#include "app/placement.h"
+#include "settings/settingkeys.h"
 
-#include <QFrame>
+#include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace vellumo {
 
-QString MainContext::saveFolder() const {
-    return ui.saveFolder->text();
+namespace {
+
+QWidget* centralClient(QMainWindow* window) {
+    auto* client = new QWidget(window);
+    window->setCentralWidget(client);
+    return client;
 }
+
+} // namespace
 
 MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     : QMainWindow(parent),
-      m_context{services, this, {}, {}, {}, DebugLog(services.programDirectory, services.clock)} {
+      m_services(services),
+      m_document(services.programDirectory, services.clock),
+      m_client(centralClient(this)),
+      m_menus(new MainMenuBar(menuBar(), m_services.settings, m_services.prompts, m_document.scan())),
+      m_toolbar(m_client),
+      m_devices(m_client, m_services.settings, m_services.prompts),
+      m_savePanel(m_client, m_services.settings, m_services.prompts,
+                  m_services.programDirectory + QStringLiteral("/扫描图片")),
+      m_promotion(m_client, m_services.settings, m_services.prompts),
+      m_updateStatus(placement::label(m_client, QStringLiteral("正在检测更新..."), design::kUpdateStatus)),
+      m_imageTools(m_client),
+      m_preview(m_client, m_document),
+      m_brightness(m_client, m_services.settings),
+      m_progress(m_client, QStringLiteral("正在处理图片")),
+      m_waiting(m_client, QStringLiteral("正在搜索")),
+      m_scanning(m_services, m_document, m_devices, *m_menus, m_progress),
+      m_saving(m_client, m_services, m_document, m_devices, m_savePanel, m_menus->items().customNaming),
+      m_dispatch({m_services.prompts, m_services.shell, m_document, m_devices, m_savePanel, *m_menus, m_toolbar}),
+      m_storedIdSubMode(m_services.settings, keys::kIdMode, IdSubMode::Copy, {IdSubMode::Copy, IdSubMode::Scan}) {
     setWindowTitle(QStringLiteral("Vellumo V4.5"));
     setObjectName(QStringLiteral("mainWindow"));
     move(design::kWindowPosition);
     resize(design::kWindowSize);
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-    m_context.menus = buildMainMenus(menuBar(), this);
-    m_context.ui = buildMainWindowUi(client, m_context.menus);
 
-    restoreMainWindow(m_context);
-    connectScanControls(m_context);
-    connectOutputControls(m_context);
-    connectMenuControls(m_context);
-    connectPanelControls(m_context);
-    connectToolbars();
+    restore();
+    connectControls();
 
-    m_scanning = new ScanWorkflow(m_context, this);
-    m_procedures.plainScan = [this] { m_scanning->plainScan(); };
-    m_procedures.copy = [this] { m_scanning->copy(); };
-    m_saving = new SaveWorkflow(m_context, m_scanning->board(), this);
-    m_procedures.automaticSave = [this] { m_saving->routine().automaticSave(); };
-    m_scanning->pipeline().hooks().automaticSave = m_procedures.automaticSave;
-    m_procedures.tickedPaths = [this] { return m_saving->list().tickedPaths(); };
-    connect(this, &MainWindow::layoutApplied, m_scanning, [this] {
-        m_scanning->preview().drawRulers();
-        m_scanning->preview().updateScrollRanges();
-    });
+    ToolbarProcedures& procedures = m_dispatch.procedures();
+    procedures.plainScan = [this] { return m_scanning.plainScan(); };
+    procedures.copy = [this] { return m_scanning.copy(); };
+    procedures.automaticSave = [this] { m_saving.routine().automaticSave(); };
+    procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
+    m_scanning.pipeline().hooks().automaticSave = [this] { m_dispatch.procedures().automaticSave(); };
 }
 
-void MainWindow::connectToolbars() {
-    for (int i = 0; i < m_context.ui.mainButtons.size(); ++i) {
-        QAction* button = m_context.ui.mainButtons[i];
-        if (!button->isSeparator())
-            connect(button, &QAction::triggered, this, [this, i] { pressMainButton(i); });
+MainWindow::~MainWindow() {
+    // The panels die before QWidget's destructor would delete their controls; controls must not
+    // reach a panel (a focus-out on the way out) after it is gone.
+    delete takeCentralWidget();
+}
+
+int MainWindow::screenHeight() const {
+    if (m_services.screenHeight > 0)
+        return m_services.screenHeight;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->geometry().height() : 900;
+}
+
+/// Every control from the settings file, in the order the first-run offers rely on; runs before
+/// the controls are connected, so restoring writes nothing back.
+void MainWindow::restore() {
+    Settings& settings = m_services.settings;
+    m_promotion.restore();
+    if (offerDesktopShortcut(settings, m_services.prompts, m_services.desktopFolder))
+        m_menus->showVendorNotice();
+    m_devices.restore();
+    m_menus->restore();
+    TextSetting noticeShown(settings, keys::kNoticeShown);
+    if (noticeShown.value().isEmpty()) {
+        noticeShown.set(QStringLiteral("1"));
+        showOneTimeNotice(m_services.prompts);
     }
+    m_savePanel.restore();
+    m_brightness.restore();
+    resize(1080, screenHeight() > 890 ? 900 : 690);
+    m_saving.restore();
+    if (!m_menus->shareScanner())
+        setWindowTitle(QStringLiteral("Vellumo V4.5 共享未启动"));
+    m_shareName = TextSetting(settings, keys::kShareName).value();
+    if (m_shareName.isEmpty())
+        m_shareName = QStringLiteral("匿名");
+    // Sharing ports and the update check are started by their own modules once the window stands.
+    m_document.scan().hostState = QStringLiteral("0");
+    m_toolbar.setIdSubMode(m_storedIdSubMode.value());
 }
 
-void MainWindow::pressMainButton(int index) {
-    dispatchMainToolbar(m_context, m_procedures, index);
+void MainWindow::connectControls() {
+    m_devices.connectStorage();
+    m_savePanel.connectStorage();
+    m_menus->connectStorage();
+    m_brightness.connectStorage();
+    m_promotion.connectControls();
+    const MainMenus& items = m_menus->items();
+    connect(items.debug, &QAction::triggered, this, [this](bool on) { m_document.log().setEnabled(on); });
+    connect(items.close, &QAction::triggered, this, &QMainWindow::close);
+    connect(&m_toolbar, &MainToolbar::pressed, this, &MainWindow::pressMainButton);
+    connect(&m_toolbar, &MainToolbar::idSubModeChosen, this, [this](IdSubMode mode) { m_storedIdSubMode.set(mode); });
+    connect(&m_saving.listPanel(), &ScanListPanel::previewHidden, this, &MainWindow::applyLayout);
+}
+
+void MainWindow::pressMainButton(MainButton button) {
+    m_dispatch.press(button);
 }
 
 MainLayout MainWindow::currentLayout() const {
-    const MainWindowUi& ui = m_context.ui;
     MainLayout layout;
-    layout.previewFrame = ui.previewFrame->geometry();
-    layout.horizontalRulerWidth = ui.horizontalRuler->width();
-    layout.verticalRulerHeight = ui.verticalRuler->height();
-    layout.verticalScroll = ui.verticalScroll->geometry();
-    layout.horizontalScroll = ui.horizontalScroll->geometry();
-    layout.cornerCover = ui.cornerCover->geometry();
-    layout.progressPanel = ui.progressPanel->geometry();
-    layout.imageToolbar = ui.imageToolbar->geometry();
-    layout.updateStatus = ui.updateStatus->geometry();
+    layout.previewFrame = m_preview.frame()->geometry();
+    layout.horizontalRulerWidth = m_preview.horizontalRuler()->width();
+    layout.verticalRulerHeight = m_preview.verticalRuler()->height();
+    layout.verticalScroll = m_preview.verticalScroll()->geometry();
+    layout.horizontalScroll = m_preview.horizontalScroll()->geometry();
+    layout.cornerCover = m_preview.cornerCover()->geometry();
+    layout.progressPanel = m_progress.panel()->geometry();
+    layout.imageToolbar = m_imageTools.bar()->geometry();
+    layout.updateStatus = m_updateStatus->geometry();
     return layout;
 }
 
 void MainWindow::applyLayout() {
     if (y() < 0)
         move(x(), 0);
-    MainWindowUi& ui = m_context.ui;
-    const MainLayout next = applyLayoutRule(centralWidget()->size(), currentLayout(), ui.progressPanel->size());
-    ui.previewFrame->setGeometry(next.previewFrame);
-    ui.horizontalRuler->resize(next.horizontalRulerWidth, ui.horizontalRuler->height());
-    ui.verticalRuler->resize(ui.verticalRuler->width(), next.verticalRulerHeight);
-    ui.verticalScroll->setGeometry(next.verticalScroll);
-    ui.horizontalScroll->setGeometry(next.horizontalScroll);
-    ui.cornerCover->setGeometry(next.cornerCover);
-    ui.progressPanel->setGeometry(next.progressPanel);
-    ui.waitingPanel->move(next.progressPanel.topLeft());
-    ui.imageToolbar->setGeometry(next.imageToolbar);
-    ui.updateStatus->setGeometry(next.updateStatus);
-    if (m_scanning)
-        Q_EMIT layoutApplied();
+    const MainLayout next = applyLayoutRule(m_client->size(), currentLayout(), m_progress.panel()->size());
+    m_preview.frame()->setGeometry(next.previewFrame);
+    QLabel* horizontal = m_preview.horizontalRuler();
+    QLabel* vertical = m_preview.verticalRuler();
+    horizontal->resize(next.horizontalRulerWidth, horizontal->height());
+    vertical->resize(vertical->width(), next.verticalRulerHeight);
+    m_preview.verticalScroll()->setGeometry(next.verticalScroll);
+    m_preview.horizontalScroll()->setGeometry(next.horizontalScroll);
+    m_preview.cornerCover()->setGeometry(next.cornerCover);
+    m_progress.panel()->setGeometry(next.progressPanel);
+    m_waiting.panel()->move(next.progressPanel.topLeft());
+    m_imageTools.bar()->setGeometry(next.imageToolbar);
+    m_updateStatus->setGeometry(next.updateStatus);
+    m_preview.drawRulers();
+    m_preview.updateScrollRanges();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

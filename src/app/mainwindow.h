@@ -1,47 +1,87 @@
 #pragma once
 
-#include "app/maincontext.h"
-#include "app/toolbardispatch.h"
+#include "app/appservices.h"
+#include "app/brightnesspanel.h"
+#include "app/devicepanel.h"
+#include "app/imagetoolbar.h"
 #include "app/layoutrule.h"
+#include "app/maintoolbar.h"
+#include "app/percentpanel.h"
+#include "app/previewpane.h"
+#include "app/promotionpanel.h"
+#include "app/savepanel.h"
 #include "app/saveworkflow.h"
 #include "app/scanworkflow.h"
+#include "app/toolbardispatch.h"
+#include "document/pagedocument.h"
 
 #include <QMainWindow>
 
+class QLabel;
+
 namespace vellumo {
 
-/// The application's single window: builds the controls at their design places, restores
-/// them from the settings file, connects their handlers and applies the resize rule.
+class MainMenuBar;
+
+/// The application's single window: places the panels at their design places, restores them
+/// from the settings file, connects them to the page document and the workflows, and applies
+/// the resize rule.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(const AppServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    MainContext& context() { return m_context; }
-    ScanWorkflow& scanning() { return *m_scanning; }
-    SaveWorkflow& saving() { return *m_saving; }
-    ToolbarProcedures& procedures() { return m_procedures; }
+    PageDocument& document() { return m_document; }
+    MainMenuBar& menus() { return *m_menus; }
+    MainToolbar& toolbar() { return m_toolbar; }
+    ImageToolbar& imageTools() { return m_imageTools; }
+    DevicePanel& devices() { return m_devices; }
+    SavePanel& savePanel() { return m_savePanel; }
+    PreviewPane& preview() { return m_preview; }
+    BrightnessPanel& brightness() { return m_brightness; }
+    PercentPanel& progress() { return m_progress; }
+    PromotionPanel& promotion() { return m_promotion; }
+    QLabel* updateStatus() const { return m_updateStatus; }
+    ScanWorkflow& scanning() { return m_scanning; }
+    SaveWorkflow& saving() { return m_saving; }
+    ToolbarProcedures& procedures() { return m_dispatch.procedures(); }
+    /// The name this machine's scanner is shared under.
+    const QString& shareName() const { return m_shareName; }
 
-    /// Main toolbar button `index`, as pressed by the user.
-    void pressMainButton(int index);
+    /// A main toolbar button, as pressed by the user.
+    void pressMainButton(MainButton button);
     /// Re-applies the layout rule for the current client size.
     void applyLayout();
-
-Q_SIGNALS:
-    /// The rulers and scroll ranges need redrawing after a layout change.
-    void layoutApplied();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void connectToolbars();
+    void restore();
+    void connectControls();
+    int screenHeight() const;
     MainLayout currentLayout() const;
 
-    MainContext m_context;
-    ToolbarProcedures m_procedures;
-    ScanWorkflow* m_scanning = nullptr;
-    SaveWorkflow* m_saving = nullptr;
+    AppServices m_services;
+    PageDocument m_document;
+    QWidget* m_client;
+    MainMenuBar* m_menus;
+    MainToolbar m_toolbar;
+    DevicePanel m_devices;
+    SavePanel m_savePanel;
+    PromotionPanel m_promotion;
+    QLabel* m_updateStatus;
+    ImageToolbar m_imageTools;
+    PreviewPane m_preview;
+    BrightnessPanel m_brightness;
+    PercentPanel m_progress;
+    PercentPanel m_waiting;
+    ScanWorkflow m_scanning;
+    SaveWorkflow m_saving;
+    ToolbarDispatch m_dispatch;
+    Setting<IdSubMode> m_storedIdSubMode;
+    QString m_shareName;
 };
 
 } // namespace vellumo

@@ -1,54 +1,47 @@
 #include "app/saveworkflow.h"
 
-#include "app/maincontext.h"
-#include "app/mainwindow.h"
+#include "app/devicepanel.h"
+#include "app/savepanel.h"
 #include "ui/customnamedialog.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QSlider>
-#include <QTreeWidget>
 
 namespace vellumo {
 
-SaveWorkflow::SaveWorkflow(MainContext& c, CompositionBoard& board, QObject* parent)
-    : QObject(parent),
-      m_c(c),
-      m_listPanel(c.window->centralWidget(), m_list, c.services.shell, c.services.prompts),
-      m_routine({c.services.settings, c.services.clock, c.services.prompts, c.services.pump, c.services.shell,
-                 c.debugLog},
-                m_list, c.state.scan, board, c.state.naming, c.services.programDirectory,
-                [this] { return saveControls(); }) {
-    connect(c.ui.manualSave, &QPushButton::clicked, this, [this] { m_routine.manualSave(); });
-    connect(c.ui.saveAndOpen, &QPushButton::clicked, this, [this] { m_routine.saveAndOpenFolder(); });
-    connect(c.menus.customNaming, &QAction::triggered, this, &SaveWorkflow::openCustomNameDialog);
+SaveWorkflow::SaveWorkflow(QWidget* client, const AppServices& services, PageDocument& document,
+                           const DevicePanel& devices, SavePanel& savePanel, QAction* customNamingItem,
+                           QObject* parent)
+    : QObject(parent), m_services(services), m_devices(devices), m_savePanel(savePanel),
+      m_customNamingItem(customNamingItem), m_client(client),
+      m_listPanel(client, m_list, services.shell, services.prompts),
+      m_routine({services.settings, services.clock, services.prompts, services.pump, services.shell}, m_list, document,
+                m_naming, services.programDirectory, [this] { return saveControls(); }) {
+    connect(savePanel.manualSave(), &QPushButton::clicked, this, [this] { m_routine.manualSave(); });
+    connect(savePanel.saveAndOpen(), &QPushButton::clicked, this, [this] { m_routine.saveAndOpenFolder(); });
+    connect(customNamingItem, &QAction::triggered, this, &SaveWorkflow::openCustomNameDialog);
+}
 
-    connect(&m_listPanel, &ScanListPanel::previewHidden, this, [this] {
-        if (auto* window = qobject_cast<MainWindow*>(m_c.window))
-            window->applyLayout();
-    });
+void SaveWorkflow::restore() {
+    m_naming = NamingState::fromSettings(m_services.settings);
+    m_customNamingItem->setChecked(m_naming.customNaming);
 }
 
 SaveControls SaveWorkflow::saveControls() const {
     SaveControls controls;
-    controls.folder = m_c.ui.saveFolder->text();
-    controls.format = m_c.ui.saveFormat->currentIndex();
-    controls.qualityPosition = m_c.ui.quality->value();
-    controls.pixelWidth = m_c.ui.pixelWidth->text();
-    controls.pixelHeight = m_c.ui.pixelHeight->text();
+    controls.folder = m_savePanel.folder();
+    controls.format = m_savePanel.format();
+    controls.qualityPosition = m_savePanel.qualityPosition();
+    controls.pixelWidth = m_devices.pixelWidthText();
+    controls.pixelHeight = m_devices.pixelHeightText();
     return controls;
 }
 
 void SaveWorkflow::openCustomNameDialog() {
     // Only the dialog's buttons change the check mark, not the click on the item itself.
-    CustomNameDialog dialog(m_c.services.settings, m_c.state.naming, m_c.services.prompts, m_c.window);
+    CustomNameDialog dialog(m_services.settings, m_naming, m_services.prompts, m_client->window());
     dialog.exec();
-    m_c.menus.customNaming->setChecked(m_c.state.naming.customNaming);
+    m_customNamingItem->setChecked(m_naming.customNaming);
 }
 
 } // namespace vellumo

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/previewview.h"
-#include "document/compositionboard.h"
+#include "app/appservices.h"
 #include "scanning/devicedetection.h"
 #include "scanning/imagepipeline.h"
 
@@ -9,37 +8,39 @@
 
 namespace vellumo {
 
-struct MainContext;
+class DevicePanel;
+class MainMenuBar;
+class PageDocument;
+class PercentPanel;
 
-/// Connects the device list, the scanner, the image pipeline and the preview to the main window.
+/// Connects the device panel, the scanner and the image pipeline: refresh and detection, the
+/// plain scan and the copy. Parameters come from the panels' typed values.
 class ScanWorkflow final : public QObject {
     Q_OBJECT
 public:
-    explicit ScanWorkflow(MainContext& context, QObject* parent = nullptr);
+    ScanWorkflow(const AppServices& services, PageDocument& document, DevicePanel& devices, MainMenuBar& menus,
+                 PercentPanel& progress, QObject* parent = nullptr);
 
-    CompositionBoard& board() { return m_board; }
-    PreviewView& preview() { return m_preview; }
     ImagePipeline& pipeline() { return m_pipeline; }
 
     /// "刷新": the local devices, reselecting the last chosen one; detection when there is none.
     void refresh();
     /// "检测".
     void detectDevices();
-    /// Main toolbar button 0.
-    void plainScan();
+    /// Main toolbar button 0; true when the acquisition started.
+    bool plainScan();
     /// Main toolbar button 1: scan and print.
-    void copy();
+    bool copy();
 
-    /// The scan controls as they stand.
-    ScanParameters scanParameters() const;
+    /// What the controls say as an image arrives.
     PipelineControls pipelineControls() const;
 
 private:
-    void showProgress(bool shown);
+    bool scan(const ImagePipeline::Purpose& purpose);
 
-    MainContext& m_c;
-    CompositionBoard m_board;
-    PreviewView m_preview;
+    const AppServices& m_services;
+    DevicePanel& m_devices;
+    MainMenuBar& m_menus;
     ImagePipeline m_pipeline;
     DeviceDetection m_detection;
 };

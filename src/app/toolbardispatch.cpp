@@ -1,88 +1,96 @@
 #include "app/toolbardispatch.h"
 
-#include "app/maincontext.h"
+#include "app/devicepanel.h"
+#include "app/mainmenubar.h"
+#include "app/savepanel.h"
+#include "document/pagedocument.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QUrl>
 
 namespace vellumo {
 
 namespace {
 
-void run(const std::function<void()>& procedure) {
+template <typename Procedure>
+void run(const Procedure& procedure) {
     if (procedure)
         procedure();
 }
 
-/// Buttons that need no scanner; true when the button was one of them.
-bool dispatchWithoutScanner(MainContext& c, const ToolbarProcedures& p, int index) {
-    switch (index) {
-    case 7:
-        c.services.shell.open(QUrl::fromLocalFile(c.saveFolder()));
+} // namespace
+
+QString ToolbarDispatch::webPageFor(MainButton button) {
+    switch (button) {
+    case MainButton::Shop: return QStringLiteral(VELLUMO_SHOP_URL);
+    case MainButton::Help: return QStringLiteral(VELLUMO_HELP_URL);
+    case MainButton::Support: return QStringLiteral(VELLUMO_SUPPORT_URL);
+    case MainButton::RecogniseText: return QStringLiteral(VELLUMO_OCR_URL);
+    default: return {};
+    }
+}
+
+void ToolbarDispatch::compose() {
+    if (m_s.toolbar.composeMode() == ComposeMode::LongImage) {
+        run(m_procedures.longImage);
+        return;
+    }
+    const QStringList paths = m_procedures.tickedPaths ? m_procedures.tickedPaths() : QStringList();
+    if (paths.isEmpty())
+        m_s.prompts.message(QStringLiteral("没有选择合成图片，请在左侧勾选要合成的图片"), PromptIcon::Error);
+    else if (m_procedures.composePdf)
+        m_procedures.composePdf(paths);
+}
+
+bool ToolbarDispatch::pressWithoutScanner(MainButton button) {
+    switch (button) {
+    case MainButton::OpenSaveFolder:
+        m_s.shell.open(QUrl::fromLocalFile(m_s.savePanel.folder()));
         return true;
-    case 8:
-        if (c.ui.mainButtons[8]->text() == QStringLiteral("长图合成")) {
-            run(p.longImage);
-        } else {
-            const QStringList paths = p.tickedPaths ? p.tickedPaths() : QStringList();
-            if (paths.isEmpty())
-                c.services.prompts.message(QStringLiteral("没有选择合成图片，请在左侧勾选要合成的图片"), PromptIcon::Error);
-            else if (p.composePdf)
-                p.composePdf(paths);
-        }
+    case MainButton::Compose:
+        compose();
         return true;
-    case 10: case 12: case 13: case 14:
-        c.services.shell.open(QUrl(webPageFor(index)));
+    case MainButton::Shop: case MainButton::Help: case MainButton::Support: case MainButton::RecogniseText:
+        m_s.shell.open(QUrl(webPageFor(button)));
         return true;
-    case 6:
-        run(p.splitWindow);
+    case MainButton::Split:
+        run(m_procedures.splitWindow);
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
-
-QString webPageFor(int index) {
-    switch (index) {
-    case 10: return QStringLiteral(VELLUMO_SHOP_URL);
-    case 12: return QStringLiteral(VELLUMO_HELP_URL);
-    case 13: return QStringLiteral(VELLUMO_SUPPORT_URL);
-    case 14: return QStringLiteral(VELLUMO_OCR_URL);
-    default: return {};
-    }
-}
-
-void dispatchMainToolbar(MainContext& c, const ToolbarProcedures& p, int index) {
-    if (dispatchWithoutScanner(c, p, index))
+void ToolbarDispatch::press(MainButton button) {
+    if (pressWithoutScanner(button))
         return;
-    if (c.ui.deviceList->currentText().isEmpty()) {
-        c.services.prompts.message(QStringLiteral("请先 【刷新】 设备，并选择设备"), PromptIcon::Error);
+    if (!m_s.devices.hasDevice()) {
+        m_s.prompts.message(QStringLiteral("请先 【刷新】 设备，并选择设备"), PromptIcon::Error);
         return;
     }
-    c.debugLog.write(QStringLiteral("   操作按键 【 %1 】").arg(index));
-    c.state.scan.flags.feederBatch = false;
-    if (index == 1 || index == 2 || index == 4 || index == 5)
-        c.services.prompts.beep();
-    switch (index) {
-    case 0:
-        run(p.plainScan);
-        if (c.menus.autoSave->isChecked() && p.automaticSave) {
-            c.state.scan.flags.scannerWait = true;
-            c.state.scan.flags.quietBatch = false;
-            p.automaticSave();
-            c.state.scan.flags.quietBatch = false;
+    ScanState& scan = m_s.document.scan();
+    m_s.document.log().write(QStringLiteral("   操作按键 【 %1 】").arg(int(button)));
+    scan.flags.feederBatch = false;
+    if (button == MainButton::Copy || button == MainButton::IdCard || button == MainButton::FeederBatch ||
+        button == MainButton::ContinuousIdCards)
+        m_s.prompts.beep();
+    switch (button) {
+    case MainButton::PlainScan: {
+        const bool started = m_procedures.plainScan && m_procedures.plainScan();
+        // A refused or cancelled scan has nothing to save; its refusal has been said already.
+        if (started && m_s.menus.autoSave() && m_procedures.automaticSave) {
+            scan.flags.scannerWait = true;
+            scan.flags.quietBatch = false;
+            m_procedures.automaticSave();
+            scan.flags.quietBatch = false;
         }
         break;
-    case 1: run(p.copy); break;
-    case 2: run(p.idCard); break;
-    case 4: run(p.feederBatch); break;
-    case 5: run(p.continuousIdCards); break;
+    }
+    case MainButton::Copy: run(m_procedures.copy); break;
+    case MainButton::IdCard: run(m_procedures.idCard); break;
+    case MainButton::FeederBatch: run(m_procedures.feederBatch); break;
+    case MainButton::ContinuousIdCards: run(m_procedures.continuousIdCards); break;
     default: break;
     }
 }

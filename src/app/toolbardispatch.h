@@ -1,17 +1,25 @@
 #pragma once
 
+#include "app/maintoolbar.h"
+
 #include <QStringList>
 #include <functional>
 
 namespace vellumo {
 
-struct MainContext;
+class DevicePanel;
+class MainMenuBar;
+class PageDocument;
+class Prompts;
+class SavePanel;
+class Shell;
 
-/// The procedures behind the main toolbar; an empty one does nothing when pressed.
+/// The procedures behind the main toolbar; an empty one does nothing when pressed. A scan
+/// procedure says whether its acquisition started.
 struct ToolbarProcedures {
-    std::function<void()> plainScan;
+    std::function<bool()> plainScan;
     std::function<void()> automaticSave;
-    std::function<void()> copy;
+    std::function<bool()> copy;
     std::function<void()> idCard;
     std::function<void()> feederBatch;
     std::function<void()> continuousIdCards;
@@ -21,10 +29,34 @@ struct ToolbarProcedures {
     std::function<QStringList()> tickedPaths;
 };
 
-/// Runs main toolbar button `index` (separators count as buttons).
-void dispatchMainToolbar(MainContext& context, const ToolbarProcedures& procedures, int index);
+/// Runs the main toolbar's buttons: those that need no scanner at once, the others only with a
+/// device chosen.
+class ToolbarDispatch {
+public:
+    struct Sources {
+        Prompts& prompts;
+        Shell& shell;
+        PageDocument& document;
+        const DevicePanel& devices;
+        const SavePanel& savePanel;
+        const MainMenuBar& menus;
+        const MainToolbar& toolbar;
+    };
 
-/// The addresses of the four web buttons (10, 12, 13, 14), build options.
-QString webPageFor(int index);
+    explicit ToolbarDispatch(Sources sources) : m_s(sources) {}
+
+    ToolbarProcedures& procedures() { return m_procedures; }
+    void press(MainButton button);
+
+    /// The addresses of the four web buttons, build options.
+    static QString webPageFor(MainButton button);
+
+private:
+    bool pressWithoutScanner(MainButton button);
+    void compose();
+
+    Sources m_s;
+    ToolbarProcedures m_procedures;
+};
 
 } // namespace vellumo

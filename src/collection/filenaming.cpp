@@ -45,7 +45,7 @@ NamingState NamingState::fromSettings(const Settings& settings) {
     return naming;
 }
 
-QString makeName(const QDateTime& now, const NamingState& naming, const Settings& settings) {
+QString makeName(const QDateTime& now, const NamingState& naming, Settings& settings) {
     if (!naming.customNaming)
         return dateTimeName(now);
     // 64-bit so that a counter edited up to the int limit still counts on instead of overflowing.

@@ -23,7 +23,7 @@ struct NamingState {
 /// custom name followed by the next counter value. The counter ("命名次数", with "重置时间" for
 /// the daily restart) is advanced and written here, before anything is saved, so a failed save
 /// still uses up its number.
-QString makeName(const QDateTime& now, const NamingState& naming, const Settings& settings);
+QString makeName(const QDateTime& now, const NamingState& naming, Settings& settings);
 
 /// The name made usable as one file name inside the save folder: the characters the custom-name
 /// hint forbids (* ? \ / | : " < >) and control characters become "_", "." and ".." become "_",

@@ -57,14 +57,16 @@ QImage drawHorizontalRuler(int width, int thickness, int step, int scrollPositio
 QImage drawVerticalRuler(int height, int thickness, int step, int scrollPosition) {
     DrawingSurface s = strip(thickness, height);
     s.setFontRotation(900);
+    bool firstMajor = true;
     forEachTick(height, step, scrollPosition, [&](Tick t) {
         const bool major = t.number % 5 == 0;
         s.line(major ? thickness - 11 : thickness - 6, t.at, thickness, t.at);
         if (major) {
             const QString text = QString::number(t.number);
-            // Written upwards: the text's start sits below the tick so that it is centred on it.
-            s.setTextPosition(2, t.at + s.textWidth(text) / 2);
+            // Written upwards from its start; the first number sits 5 pixels higher than the rest.
+            s.setTextPosition(2, t.at - s.textWidth(text) / 2 + (firstMajor ? 7 : 12));
             s.writeText(text);
+            firstMajor = false;
         }
     });
     return s.image();

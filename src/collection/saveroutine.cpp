@@ -12,9 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/shell.h"
-#include "document/compositionboard.h"
-#include "document/debuglog.h"
-#include "document/scanstate.h"
+#include "document/pagedocument.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -70,10 +68,9 @@ struct SaveRoutine::Outcome {
     bool ok() const { return !path.isEmpty(); }
 };
 
-SaveRoutine::SaveRoutine(SaveServices services, ScanList& list, ScanState& scan, CompositionBoard& board,
-                         const NamingState& naming, QString programDirectory,
-                         std::function<SaveControls()> controls)
-    : m_services(services), m_list(list), m_scan(scan), m_board(board), m_naming(naming),
+SaveRoutine::SaveRoutine(SaveServices services, ScanList& list, PageDocument& document, const NamingState& naming,
+                         QString programDirectory, std::function<SaveControls()> controls)
+    : m_services(services), m_list(list), m_document(document), m_naming(naming),
       m_programDirectory(std::move(programDirectory)), m_controls(std::move(controls)) {}
 
 QString SaveRoutine::extension(int format) {
@@ -93,14 +90,14 @@ std::optional<QString> SaveRoutine::manualSave() {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Prompts& prompts = m_services.prompts;
     // Nothing scanned yet: say so rather than spend a number on a save that cannot succeed.
-    if (m_board.currentImage().isNull()) {
+    if (m_document.currentImage().isNull()) {
         prompts.message(kNoPage, PromptIcon::Error);
-        m_scan.flags.quietBatch = false;
+        m_document.scan().flags.quietBatch = false;
         return std::nullopt;
     }
-    const Outcome outcome = save(m_board.currentImage(), m_board.currentImageBmp(), controls, false);
+    const Outcome outcome = save(m_document.currentImage(), m_document.currentImageBmp(), controls, false);
     if (outcome.ok()) {
-        if (!m_scan.flags.quietBatch) {
+        if (!m_document.scan().flags.quietBatch) {
             m_list.append(outcome.path);
             prompts.message(kSaved + outcome.fileName, PromptIcon::None);
         }
@@ -112,7 +109,7 @@ std::optional<QString> SaveRoutine::manualSave() {
         prompts.message(kFailedCode + QString::number(outcome.code), PromptIcon::None);
     }
     writeDebugLine(outcome);
-    m_scan.flags.quietBatch = false;
+    m_document.scan().flags.quietBatch = false;
     return outcome.ok() ? std::optional<QString>(outcome.path) : std::nullopt;
 }
 
@@ -123,18 +120,17 @@ void SaveRoutine::saveAndOpenFolder() {
 }
 
 bool SaveRoutine::waitForScanner() {
-    ModeFlags& flags = m_scan.flags;
-    if (!flags.scannerWait)
+    const ScanState& scan = m_document.scan();
+    if (!scan.flags.scannerWait)
         return true;
+    const std::uint64_t awaited = scan.acquisition;
     // Read the flags afresh after every step: the image event runs nested inside this wait.
-    m_services.pump.waitWhile([this] { return m_scan.flags.scannerWait && !m_scan.acquisitionFailed; },
+    m_services.pump.waitWhile([&scan, awaited] { return scan.flags.scannerWait && !scan.failed(awaited); },
                               kScannerWaitStepMs, kScannerWaitSteps);
-    if (m_scan.acquisitionFailed) {
-        // The board still shows the previous page; saving it would pass it off as the new scan.
-        flags.scannerWait = false;
-        m_services.prompts.message(QStringLiteral("扫描失败，未保存文件"), PromptIcon::Error);
+    // The board still shows the previous page; saving it would pass it off as the new scan.
+    if (scan.failed(awaited))
         return false;
-    }
+    ModeFlags& flags = m_document.scan().flags;
     if (flags.scannerWait) {
         m_services.prompts.message(QStringLiteral("未收到扫描仪响应，保存文件失败"), PromptIcon::Error);
         return false;
@@ -147,14 +143,14 @@ std::optional<QString> SaveRoutine::automaticSave() {
         return std::nullopt;
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Prompts& prompts = m_services.prompts;
-    const QImage& board = m_board.surface().image();
+    const QImage& board = m_document.board().image();
     if (board.isNull()) {
         prompts.message(kNoPage, PromptIcon::Error);
         return std::nullopt;
     }
     const Outcome outcome = save(board, QByteArray(), controls, true);
     if (outcome.ok()) {
-        if (!m_scan.flags.quietBatch && outcome.format != kPdf)
+        if (!m_document.scan().flags.quietBatch && outcome.format != kPdf)
             prompts.message(kSaved + outcome.fileName, PromptIcon::None);
         m_list.append(outcome.path);
         return outcome.path;
@@ -230,7 +226,7 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
 }
 
 void SaveRoutine::writeDebugLine(const Outcome& o) {
-    DebugLog& log = m_services.debugLog;
+    DebugLog& log = m_document.log();
     switch (o.format) {
     case kJpg:
     case kBmp:

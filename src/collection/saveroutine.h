@@ -8,15 +8,13 @@
 namespace vellumo {
 
 class Clock;
-class CompositionBoard;
-class DebugLog;
+class PageDocument;
 class Prompts;
 class Pump;
 class ScanList;
 class Settings;
 class Shell;
 struct NamingState;
-struct ScanState;
 
 /// The "保存设置" controls as they stand when a save starts.
 struct SaveControls {
@@ -28,12 +26,11 @@ struct SaveControls {
 };
 
 struct SaveServices {
-    const Settings& settings;
+    Settings& settings;
     const Clock& clock;
     Prompts& prompts;
     Pump& pump;
     Shell& shell;
-    DebugLog& debugLog;
 };
 
 /// Turns the page into a file in the save folder and lists it: the manual save ("手动保存"),
@@ -44,8 +41,8 @@ struct SaveServices {
 class SaveRoutine {
 public:
     /// Everything is borrowed and must outlive the routine; `controls` is asked at each save.
-    SaveRoutine(SaveServices services, ScanList& list, ScanState& scan, CompositionBoard& board,
-                const NamingState& naming, QString programDirectory, std::function<SaveControls()> controls);
+    SaveRoutine(SaveServices services, ScanList& list, PageDocument& document, const NamingState& naming,
+                QString programDirectory, std::function<SaveControls()> controls);
 
     /// Saves the current image; the path written, or nothing when the save failed.
     /// Clears the quiet batch flag, which (when set) keeps the file out of the list and silent.
@@ -54,7 +51,9 @@ public:
     void saveAndOpenFolder();
     /// Waits (one-second steps, at most 100) while the scanner wait flag is set, then saves the
     /// composition board's content and lists it; the quiet batch flag silences only the
-    /// success message. Stops without saving when the acquisition failed or timed out.
+    /// success message. Stops without saving when the acquisition it waits for (the last one
+    /// started) ended without a page, quietly, because that failure has been reported already;
+    /// or when it timed out.
     std::optional<QString> automaticSave();
 
     /// A format position's extension (".jpg", ".bmp", ".png", ".pdf"); JPG for unknown positions.
@@ -71,8 +70,7 @@ private:
 
     SaveServices m_services;
     ScanList& m_list;
-    ScanState& m_scan;
-    CompositionBoard& m_board;
+    PageDocument& m_document;
     const NamingState& m_naming;
     QString m_programDirectory;
     std::function<SaveControls()> m_controls;

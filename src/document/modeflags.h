@@ -14,6 +14,12 @@ struct ModeFlags {
     bool feederBatch = false;
     bool scannerWait = false;
     bool quietBatch = false;
+
+    /// An acquisition ended without its image: nothing it was started for may happen later.
+    void clearPurpose() {
+        backgroundCapturePending = captureOnly = idSideOnePending = idSideTwoPending = copyPending = false;
+        scannerWait = false;
+    }
 };
 
 } // namespace vellumo

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <cstdint>
 
 namespace vellumo {
 
@@ -12,12 +13,16 @@ struct ScanState {
     ModeFlags flags;
     /// "0" idle, "2" serving a remote scan, "3" local scan under way.
     QString hostState = QStringLiteral("0");
-    /// The last acquisition ended in an error: a save waiting for its page stops waiting.
-    bool acquisitionFailed = false;
+    /// Serial of the last acquisition started (1, 2, …); 0 before the first.
+    std::uint64_t acquisition = 0;
+    /// The last acquisition that ended without a page: a save waiting for it stops waiting.
+    std::uint64_t failedAcquisition = 0;
     int colourTolerance = 0;
     int backgroundTolerance = 0;
     /// The page kept by a capture-only acquisition.
     QImage capturedImage;
+
+    bool failed(std::uint64_t serial) const { return serial != 0 && failedAcquisition == serial; }
 };
 
 } // namespace vellumo

@@ -10,9 +10,7 @@
 #include "platform/scanner.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
-#include "document/compositionboard.h"
-#include "document/debuglog.h"
-#include "document/scanstate.h"
+#include "document/pagedocument.h"
 
 #include <QSaveFile>
 
@@ -23,6 +21,8 @@ namespace {
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr int kLowResolutionWidth = 1080;
 
+const QString kBusy = QStringLiteral("扫描失败：设备忙，请等待当前扫描结束");
+
 const QString kLowResolutionWarning = QStringLiteral(
     "系统检测到图片分辨率偏小，如果图片过小无法正常浏览请设置扫描分辨率，建议设置 300 。点击【取消】后续将不再提示");
 
@@ -32,35 +32,52 @@ ImagePipeline::ImagePipeline(Collaborators collaborators, std::function<Pipeline
                              PipelineHooks hooks)
     : m_c(std::move(collaborators)), m_controls(std::move(controls)), m_hooks(std::move(hooks)) {}
 
-void ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool overlay) {
+bool ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose) {
     if (parameters.entryValue >= 100) {
         if (m_hooks.remoteScan)
             m_hooks.remoteScan();
-        return;
+        return true;
     }
-    if (!overlay && !m_c.state.flags.idSideOnePending) {
-        m_c.board.surface().clear();
-        Q_EMIT m_c.board.changed();
+    if (m_c.scanner.isBusy()) {
+        m_c.prompts.message(kBusy, PromptIcon::Error);
+        return false;
     }
-    m_c.state.acquisitionFailed = false;
-    Status started = applyScanSettings(m_c.scanner, parameters, true, m_c.state.hostState);
+    ScanState& state = m_c.document.scan();
+    if (purpose)
+        purpose(state.flags);
+    if (!overlay && !state.flags.idSideOnePending) {
+        m_c.document.board().clear();
+        m_c.document.boardEdited();
+    }
+    const std::uint64_t serial = ++state.acquisition;
+    m_pagesArrived = 0;
+    Status started = applyScanSettings(m_c.scanner, parameters, true, state.hostState);
     if (started)
         started = m_c.scanner.acquire(showDialog, false);
     if (started)
-        return;
-    if (started.error() == kScanCancelled) {
-        // The user's own choice needs no error box; a save waiting for this page stops waiting.
-        m_c.state.hostState = QStringLiteral("0");
-        m_c.state.acquisitionFailed = true;
-        return;
-    }
-    onAcquisitionFailed(started.error());
+        return true;
+    // The user's own cancel needs no error box.
+    endWithoutPage(serial, started.error() == kScanCancelled ? QString() : started.error());
+    return false;
+}
+
+void ImagePipeline::endWithoutPage(std::uint64_t acquisition, const QString& message) {
+    ScanState& state = m_c.document.scan();
+    state.hostState = QStringLiteral("0");
+    state.flags.clearPurpose();
+    state.failedAcquisition = acquisition;
+    if (!message.isEmpty())
+        m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
 }
 
 void ImagePipeline::onAcquisitionFailed(const QString& message) {
-    m_c.state.hostState = QStringLiteral("0");
-    m_c.state.acquisitionFailed = true;
-    m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
+    endWithoutPage(m_c.document.scan().acquisition, message);
+}
+
+void ImagePipeline::onAcquisitionFinished() {
+    const ScanState& state = m_c.document.scan();
+    if (m_pagesArrived == 0 && !state.failed(state.acquisition))
+        endWithoutPage(state.acquisition, QString());
 }
 
 QImage ImagePipeline::turned(const QImage& page) const {
@@ -81,7 +98,7 @@ void ImagePipeline::warnIfLowResolution(int width) {
 }
 
 void ImagePipeline::writeBackgroundData(const QImage& page) {
-    const QString name = m_now.deviceText + QStringLiteral("&") + m_now.resolutionText + QStringLiteral(".db");
+    const QString name = m_now.deviceText + QStringLiteral("&") + QString::number(m_now.resolution) + QStringLiteral(".db");
     QSaveFile file(inFolder(m_c.programDirectory, name));
     if (!file.open(QIODevice::WriteOnly) || file.write(encodeBmp(page)) < 0 || !file.commit())
         m_c.prompts.message(QStringLiteral("背景数据保存失败：") + file.errorString(), PromptIcon::Error);
@@ -107,17 +124,17 @@ QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget
         m_hooks.showProgress(true);
     const ProgressReport report = progressReport();
     report(0);
-    snapNearColours(result, mode == CleanUpTarget::White ? kWhite : colour, m_c.state.colourTolerance, report);
+    snapNearColours(result, mode == CleanUpTarget::White ? kWhite : colour, m_c.document.scan().colourTolerance, report);
     if (m_hooks.showProgress)
         m_hooks.showProgress(false);
     return result;
 }
 
 QImage ImagePipeline::compose(const QImage& page, bool& plainPage) {
-    DrawingSurface& board = m_c.board.surface();
+    DrawingSurface& board = m_c.document.board();
     const int w = board.width(), h = board.height();
     plainPage = false;
-    ModeFlags& flags = m_c.state.flags;
+    ModeFlags& flags = m_c.document.scan().flags;
     if (flags.idSideOnePending) {
         board.drawPicture(page, 0, 0, w, h);
         return page;
@@ -153,14 +170,36 @@ void ImagePipeline::printPage(const QImage& picture) {
 }
 
 void ImagePipeline::onImageEvent(const QByteArray& bmp) {
+    const std::uint64_t acquisition = m_c.document.scan().acquisition;
+    ++m_pagesArrived;
+    if (m_handling == acquisition) {
+        m_waiting.push_back({acquisition, bmp});
+        return;
+    }
+    const std::uint64_t outer = m_handling;
+    m_handling = acquisition;
+    handle(bmp);
+    for (auto next = m_waiting.begin(); next != m_waiting.end();) {
+        if (next->acquisition != acquisition) {
+            ++next;
+            continue;
+        }
+        const QByteArray page = std::move(next->bmp);
+        m_waiting.erase(next);
+        handle(page);
+        next = m_waiting.begin();
+    }
+    m_handling = outer;
+}
+
+void ImagePipeline::handle(const QByteArray& bmp) {
     m_now = m_controls ? m_controls() : PipelineControls{};
-    ScanState& state = m_c.state;
+    PageDocument& document = m_c.document;
+    ScanState& state = document.scan();
     ModeFlags& flags = state.flags;
     auto decoded = decodeBmp(bmp);
     if (!decoded) {
-        onAcquisitionFailed(decoded.error());
-        flags.scannerWait = false;
-        flags.idSideTwoPending = false;
+        endWithoutPage(state.acquisition, decoded.error());
         return;
     }
     const QImage page = turned(decoded.value());
@@ -177,20 +216,20 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
         flags.backgroundCapturePending = false;
         return;
     }
-    m_c.board.rotationBase().angle = 0;
-    m_c.board.surface().setSize(w, h);
+    document.rotationBase().angle = 0;
+    document.board().setSize(w, h);
     warnIfLowResolution(w);
-    m_c.debugLog.write(QStringLiteral("   获取到图像 宽度【 %1 】  高度【 %2 】").arg(w).arg(h));
-    Q_EMIT m_c.board.changed();
+    document.log().write(QStringLiteral("   获取到图像 宽度【 %1 】  高度【 %2 】").arg(w).arg(h));
+    document.boardEdited();
     if (flags.captureOnly) {
         state.capturedImage = page;
         flags.captureOnly = false;
         return;
     }
-    m_c.board.surface().setSize(w, h);
+    document.board().setSize(w, h);
     bool plainPage = false;
     const QImage shown = compose(page, plainPage);
-    m_c.board.takeBoardAsPage();
+    document.takeBoardAsPage();
 
     if (plainPage && flags.feederBatch && m_now.feederMode1 && m_hooks.automaticSave)
         m_hooks.automaticSave();

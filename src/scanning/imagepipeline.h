@@ -7,19 +7,20 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 
 namespace vellumo {
 
-class CompositionBoard;
-class DebugLog;
+class PageDocument;
 class Printer;
 class Prompts;
 class Pump;
 class Scanner;
 class Settings;
-struct ScanState;
+struct ModeFlags;
 
 /// What the controls say at the moment an image arrives.
 struct PipelineControls {
@@ -30,7 +31,7 @@ struct PipelineControls {
     bool feederMode1 = true;
     bool backgroundCorrection = false;
     QString deviceText;
-    QString resolutionText;
+    int resolution = 0;
 };
 
 /// The procedures of other modules the pipeline hands over to; an empty one is skipped.
@@ -47,6 +48,12 @@ struct PipelineHooks {
 /// Starts local scans and turns every acquired image into the page on the composition board,
 /// as the mode flags say: plain, over a background picture, as an overlay, as ID-card sides,
 /// printed, captured, or handed over.
+///
+/// Each acquisition has its own serial (ScanState::acquisition). A failure, a refusal or a cancel
+/// ends only the acquisition it belongs to, and clears the mode flags that acquisition set. The
+/// pages of one acquisition are handled one at a time: a page that arrives while the previous
+/// one is still being handled (its handler dispatches events) waits its turn. A page of a new
+/// acquisition that a handler itself started and waits for is handled at once, nested.
 class ImagePipeline {
 public:
     struct Collaborators {
@@ -55,27 +62,37 @@ public:
         Prompts& prompts;
         Pump& pump;
         Printer& printer;
-        DebugLog& debugLog;
-        ScanState& state;
-        CompositionBoard& board;
+        PageDocument& document;
         QString programDirectory;
     };
+    /// Sets the mode flags that say what the acquisition's image is for.
+    using Purpose = std::function<void(ModeFlags& flags)>;
 
     ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls, PipelineHooks hooks = {});
 
     PipelineHooks& hooks() { return m_hooks; }
 
-    /// Starts a scan on the device-list entry; returns as soon as the acquisition has started.
-    void scan(const ScanParameters& parameters, bool showDialog, bool overlay);
+    /// Starts a scan on the device-list entry; returns as soon as the acquisition has started,
+    /// true when it did. While the scanner is busy the press is refused and nothing of the
+    /// running acquisition is touched; otherwise `purpose` sets its mode flags first.
+    bool scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose = {});
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
-    /// The acquisition stopped with an error.
+    /// The running acquisition stopped with an error.
     void onAcquisitionFailed(const QString& message);
+    /// The running acquisition ended; one that brought no page counts as failed.
+    void onAcquisitionFinished();
 
     /// Snaps near pixels with the progress panel shown; background correction takes over when on.
     QImage cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode);
 
 private:
+    struct Arrival {
+        std::uint64_t acquisition;
+        QByteArray bmp;
+    };
+    void handle(const QByteArray& bmp);
+    void endWithoutPage(std::uint64_t acquisition, const QString& message);
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);
     void writeBackgroundData(const QImage& page);
@@ -87,6 +104,10 @@ private:
     std::function<PipelineControls()> m_controls;
     PipelineHooks m_hooks;
     PipelineControls m_now;
+    /// The acquisition whose page is being handled now; 0 when none.
+    std::uint64_t m_handling = 0;
+    std::deque<Arrival> m_waiting;
+    int m_pagesArrived = 0;
 };
 
 } // namespace vellumo

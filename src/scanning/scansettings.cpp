@@ -1,7 +1,6 @@
 #include "scanning/scansettings.h"
 
 #include "platform/scanner.h"
-#include "settings/settings.h"
 
 namespace vellumo {
 
@@ -9,13 +8,9 @@ Status applyScanSettings(Scanner& scanner, const ScanParameters& p, bool withFra
     if (const Status selected = scanner.selectSource(p.entryValue); !selected)
         return selected;
     scanner.setCurrentSourceIndex(p.entryValue);
-    scanner.setResolution(toInteger(p.resolutionText));
-    if (withFrame) {
-        const bool builtIn = p.paperChoice == 0 || p.paperChoice == 1;
-        const double widthMm = builtIn ? p.paperSizes[p.paperChoice].width : toDecimal(p.customWidthText);
-        const double heightMm = builtIn ? p.paperSizes[p.paperChoice].height : toDecimal(p.customHeightText);
-        scanner.setFrame(0, 0, widthMm * kInchesPerMillimetre, heightMm * kInchesPerMillimetre);
-    }
+    scanner.setResolution(p.resolution);
+    if (withFrame)
+        scanner.setFrame(0, 0, p.frameWidthMm * kInchesPerMillimetre, p.frameHeightMm * kInchesPerMillimetre);
     scanner.setPixelType(p.pixelType);
     if (withFrame)
         hostState = QStringLiteral("3");

@@ -9,21 +9,13 @@ namespace vellumo {
 
 class Scanner;
 
-/// A built-in paper size in millimetres.
-struct PaperSize {
-    double width = 0;
-    double height = 0;
-};
-
 /// What the scan controls say when an acquisition starts.
 struct ScanParameters {
-    int entryValue = -1;          ///< device-list entry value: a local source index below 100
-    QString resolutionText;       ///< "扫描分辨率：" as typed
-    int paperChoice = 0;          ///< 0 "A4尺寸", 1 "A3尺寸", 2 "自定义"
-    QString customWidthText;      ///< "扫描宽度：" in millimetres
-    QString customHeightText;     ///< "扫描高度："
-    int pixelType = 2;            ///< value of the colour-mode entry
-    PaperSize paperSizes[2] = {{210, 297}, {297, 420}};
+    int entryValue = -1;         ///< device-list entry value: a local source index below 100
+    int resolution = 0;          ///< dots per inch; 0 keeps the device's own
+    double frameWidthMm = 210;   ///< scan area from the glass's top-left corner
+    double frameHeightMm = 297;
+    int pixelType = 2;           ///< 0 black and white, 1 grey, 2 colour
 };
 
 inline constexpr double kInchesPerMillimetre = 0.0393701;

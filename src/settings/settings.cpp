@@ -135,10 +135,14 @@ QString Settings::text(const QString& key) const {
 }
 
 QString Settings::text(const QString& key, const QString& fallback) const {
-    return m_file.find(keys::kSection, key).value_or(fallback);
+    return find(key).value_or(fallback);
 }
 
-void Settings::write(const QString& key, const QString& value) const {
+std::optional<QString> Settings::find(const QString& key) const {
+    return m_file.find(keys::kSection, key);
+}
+
+void Settings::write(const QString& key, const QString& value) {
     // A settings file that cannot be written behaves as if the key were never set.
     m_file.write(keys::kSection, key, value);
 }

@@ -3,6 +3,7 @@
 #include "settings/inifile.h"
 
 #include <QString>
+#include <optional>
 
 namespace vellumo {
 
@@ -20,12 +21,14 @@ public:
 
     QString text(const QString& key) const;
     QString text(const QString& key, const QString& fallback) const;
+    /// The stored value; nothing when the key is missing.
+    std::optional<QString> find(const QString& key) const;
     int integer(const QString& key) const { return toInteger(text(key)); }
     bool flag(const QString& key) const { return text(key) == QLatin1String("1"); }
 
-    void write(const QString& key, const QString& value) const;
-    void write(const QString& key, int value) const { write(key, QString::number(value)); }
-    void writeFlag(const QString& key, bool on) const { write(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
+    void write(const QString& key, const QString& value);
+    void write(const QString& key, int value) { write(key, QString::number(value)); }
+    void writeFlag(const QString& key, bool on) { write(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
 
     const IniFile& file() const { return m_file; }
 

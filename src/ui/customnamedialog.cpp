@@ -13,7 +13,7 @@
 
 namespace vellumo {
 
-bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool dailyReset, const Settings& settings,
+bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool dailyReset, Settings& settings,
                            NamingState& naming, Prompts& prompts) {
     switch (choice) {
     case CustomNameChoice::Save:
@@ -50,7 +50,7 @@ QPushButton* button(QWidget* parent, const QString& caption, const QRect& place)
 
 } // namespace
 
-CustomNameDialog::CustomNameDialog(const Settings& settings, NamingState& naming, Prompts& prompts, QWidget* parent)
+CustomNameDialog::CustomNameDialog(Settings& settings, NamingState& naming, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_settings(settings), m_naming(naming), m_prompts(prompts) {
     setWindowTitle(QStringLiteral("自定义命名"));
     setFixedSize(330, 150);

@@ -18,7 +18,7 @@ enum class CustomNameChoice { Save, AutomaticNaming, Cancel };
 /// "自定义重置") and turns custom naming on; "自动命名" turns it off and stores an empty name;
 /// "取消" changes nothing. A blank name is refused with "请输入自定义名称". The counter is never
 /// touched. Returns true when the dialog closes.
-bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool dailyReset, const Settings& settings,
+bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool dailyReset, Settings& settings,
                            NamingState& naming, Prompts& prompts);
 
 /// The modal window "自定义命名". Afterwards the caller sets the check mark of the menu item
@@ -26,7 +26,7 @@ bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool da
 class CustomNameDialog final : public QDialog {
     Q_OBJECT
 public:
-    CustomNameDialog(const Settings& settings, NamingState& naming, Prompts& prompts, QWidget* parent = nullptr);
+    CustomNameDialog(Settings& settings, NamingState& naming, Prompts& prompts, QWidget* parent = nullptr);
 
     /// Presses a button as the user would.
     void choose(CustomNameChoice choice);
@@ -36,7 +36,7 @@ public:
     QRadioButton* noResetOption() const { return m_never; }
 
 private:
-    const Settings& m_settings;
+    Settings& m_settings;
     NamingState& m_naming;
     Prompts& m_prompts;
     QLineEdit* m_name;

@@ -4,6 +4,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+
+#include <limits>
 #include <QMessageBox>
 
 namespace vellumo {
@@ -35,12 +37,13 @@ bool QtPrompts::confirm(const QString& text, PromptIcon icon, const QString& tit
     return box.exec() == QMessageBox::Ok;
 }
 
-std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& initial) {
+std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& title, int initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
+    const int number = QInputDialog::getInt(m_parent, titleOr(title), prompt, initial, 0,
+                                            std::numeric_limits<int>::max(), 1, &ok);
     if (!ok)
         return std::nullopt;
-    return text;
+    return number;
 }
 
 std::optional<QString> QtPrompts::chooseFolder(const QString& prompt, const QString& start) {

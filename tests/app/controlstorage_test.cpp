@@ -58,59 +58,59 @@ TEST_P(ControlWrites, EachControlStoresItsKeyWhenItChanges) {
 }
 
 const WriteCase kWriteCases[] = {
-    {"ResolutionText", [](SettledWindow& w) { w.ui().resolution->setText(QStringLiteral("300")); }, {{"分辨率", "300"}}},
+    {"ResolutionText", [](SettledWindow& w) { w.devices().resolutionField()->setText(QStringLiteral("300")); }, {{"分辨率", "300"}}},
     {"GreyModeZeroesAndLocksResolution", [](SettledWindow& w) {
-         w.ui().resolution->setText(QStringLiteral("300"));
-         choose(w.ui().colourMode, 1);
-         EXPECT_FALSE(w.ui().resolution->isEnabled());
-         choose(w.ui().colourMode, 0);
-         EXPECT_TRUE(w.ui().resolution->isEnabled());
+         w.devices().resolutionField()->setText(QStringLiteral("300"));
+         choose(w.devices().colourModeList(), 1);
+         EXPECT_FALSE(w.devices().resolutionField()->isEnabled());
+         choose(w.devices().colourModeList(), 0);
+         EXPECT_TRUE(w.devices().resolutionField()->isEnabled());
      }, {{"色彩模式", "0"}, {"分辨率", "0"}}},
     {"SaveFormatLocksQuality", [](SettledWindow& w) {
-         choose(w.ui().saveFormat, 1);
-         EXPECT_FALSE(w.ui().quality->isEnabled());
+         choose(w.savePanel().formatList(), 1);
+         EXPECT_FALSE(w.savePanel().qualitySlider()->isEnabled());
      }, {{"图片格式", "1"}}},
     {"QualitySlider", [](SettledWindow& w) {
-         w.ui().quality->setValue(6);
-         EXPECT_EQ(w.ui().qualityValue->text(), QStringLiteral("6"));
+         w.savePanel().qualitySlider()->setValue(6);
+         EXPECT_EQ(w.savePanel().qualityValue()->text(), QStringLiteral("6"));
      }, {{"JPG质量", "6"}}},
     {"SaveFolderBrowse", [](SettledWindow& w) {
          w.prompts.folderAnswers = {QStringLiteral("/srv/scans")};
-         w.ui().saveFolderBrowse->click();
-         EXPECT_EQ(w.ui().saveFolder->text(), QStringLiteral("/srv/scans"));
+         w.savePanel().folderBrowse()->click();
+         EXPECT_EQ(w.savePanel().folderField()->text(), QStringLiteral("/srv/scans"));
      }, {{"保存目录", "/srv/scans"}}},
-    {"SaveFolderBrowseCancelled", [](SettledWindow& w) { w.ui().saveFolderBrowse->click(); }, {{"保存目录", ""}}},
+    {"SaveFolderBrowseCancelled", [](SettledWindow& w) { w.savePanel().folderBrowse()->click(); }, {{"保存目录", ""}}},
     {"PixelWidthEmptiesHeight", [](SettledWindow& w) {
-         w.ui().pixelHeight->setText(QStringLiteral("600"));
-         leave(w.ui().pixelWidth, QStringLiteral("800"));
-         EXPECT_TRUE(w.ui().pixelHeight->text().isEmpty());
+         w.devices().pixelHeightField()->setText(QStringLiteral("600"));
+         leave(w.devices().pixelWidthField(), QStringLiteral("800"));
+         EXPECT_TRUE(w.devices().pixelHeightField()->text().isEmpty());
      }, {{"保存图片宽度", "800"}, {"保存图片高度", ""}}},
     {"PixelWidthOfOneKeepsHeight", [](SettledWindow& w) {
-         w.ui().pixelHeight->setText(QStringLiteral("600"));
-         leave(w.ui().pixelWidth, QStringLiteral("1"));
-         EXPECT_EQ(w.ui().pixelHeight->text(), QStringLiteral("600"));
+         w.devices().pixelHeightField()->setText(QStringLiteral("600"));
+         leave(w.devices().pixelWidthField(), QStringLiteral("1"));
+         EXPECT_EQ(w.devices().pixelHeightField()->text(), QStringLiteral("600"));
      }, {{"保存图片宽度", "1"}}},
-    {"PixelHeightEmptiesWidth", [](SettledWindow& w) { leave(w.ui().pixelHeight, QStringLiteral("1000")); },
+    {"PixelHeightEmptiesWidth", [](SettledWindow& w) { leave(w.devices().pixelHeightField(), QStringLiteral("1000")); },
      {{"保存图片高度", "1000"}, {"保存图片宽度", ""}}},
     {"DeviceChosen", [](SettledWindow& w) {
-         w.ui().deviceList->addItem(QStringLiteral("Noname frontend-tester"), 0);
-         choose(w.ui().deviceList, 0);
+         w.devices().deviceList()->addItem(QStringLiteral("Noname frontend-tester"), 0);
+         choose(w.devices().deviceList(), 0);
      }, {{"默认机器", "Noname frontend-tester"}}},
     {"OverlayOnEnablesPicker", [](SettledWindow& w) {
-         w.ui().overlay->click();
-         EXPECT_TRUE(w.ui().transparentColour->isEnabled());
+         w.devices().overlayBox()->click();
+         EXPECT_TRUE(w.devices().transparentColourButton()->isEnabled());
      }, {{"扫描叠加", "1"}}},
     {"TransparentColour", [](SettledWindow& w) {
-         w.ui().overlay->click();
+         w.devices().overlayBox()->click();
          w.prompts.colourAnswers = {0x00FF8040u};
-         w.ui().transparentColour->click();
+         w.devices().transparentColourButton()->click();
      }, {{"白色透明", "16744512"}}},
     {"IgnoreWhiteAndAllowedDifference", [](SettledWindow& w) {
-         w.ui().ignoreWhite->click();
-         leave(w.ui().allowedDifference, QStringLiteral("30"));
+         w.brightness().ignoreWhiteBox()->click();
+         leave(w.brightness().allowedDifferenceField(), QStringLiteral("30"));
      }, {{"忽略白色", "1"}, {"亮度色差", "30"}}},
     {"CheckItems", [](SettledWindow& w) {
-         MainMenus& m = w.menus();
+         const MainMenus& m = w.menus().items();
          for (QAction* item : {m.showScannerDialog, m.autoSave, m.idScanAutoSave, m.idCopyAutoSave,
                                m.backgroundCorrection, m.shareScanner, m.searchShared, m.ignoreUpdates})
              item->trigger();
@@ -118,37 +118,37 @@ const WriteCase kWriteCases[] = {
      }, {{"提示界面", "1"}, {"自动保存", "0"}, {"证件扫描自动保存", "1"}, {"证件复印自动保存", "1"},
          {"背景矫正模式", "1"}, {"共享", "1"}, {"搜索共享", "1"}, {"关闭更新", "1"}}},
     {"AutoRotateTicksOne", [](SettledWindow& w) {
-         w.menus().rotate[2]->trigger();
-         EXPECT_TRUE(w.menus().rotate[2]->isChecked());
-         EXPECT_FALSE(w.menus().rotate[0]->isChecked());
-         w.menus().rotate[2]->trigger(); // choosing the ticked item keeps it ticked
-         EXPECT_TRUE(w.menus().rotate[2]->isChecked());
+         w.menus().items().rotate[2]->trigger();
+         EXPECT_TRUE(w.menus().items().rotate[2]->isChecked());
+         EXPECT_FALSE(w.menus().items().rotate[0]->isChecked());
+         w.menus().items().rotate[2]->trigger(); // choosing the ticked item keeps it ticked
+         EXPECT_TRUE(w.menus().items().rotate[2]->isChecked());
      }, {{"自动旋转", "180"}}},
     {"FeederModeTwoWhileCheckedSwitchesToOne", [](SettledWindow& w) {
-         w.menus().feederMode2->trigger();
-         EXPECT_TRUE(w.menus().feederMode2->isChecked());
-         w.menus().feederMode2->trigger();
-         EXPECT_TRUE(w.menus().feederMode1->isChecked());
-         EXPECT_FALSE(w.menus().feederMode2->isChecked());
+         w.menus().items().feederMode2->trigger();
+         EXPECT_TRUE(w.menus().items().feederMode2->isChecked());
+         w.menus().items().feederMode2->trigger();
+         EXPECT_TRUE(w.menus().items().feederMode1->isChecked());
+         EXPECT_FALSE(w.menus().items().feederMode2->isChecked());
      }, {{"输稿器模式", "1"}}},
     {"IdScanChosen", [](SettledWindow& w) {
-         w.menus().idScan->trigger();
-         EXPECT_EQ(w.ui().mainButtons[2]->text(), QStringLiteral("证件扫描"));
-         EXPECT_FALSE(w.menus().idCopy->isChecked());
+         w.toolbar().menus().idScan->trigger();
+         EXPECT_EQ(w.toolbar().entries()[2]->text(), QStringLiteral("证件扫描"));
+         EXPECT_FALSE(w.toolbar().menus().idCopy->isChecked());
      }, {{"证件模式", "1"}}},
     {"ColourToleranceBox", [](SettledWindow& w) {
-         w.prompts.inputAnswers = {QStringLiteral("15")};
-         w.menus().colourTolerance->trigger();
-         EXPECT_EQ(w.context().state.scan.colourTolerance, 15);
-         EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|"));
-         w.menus().backgroundTolerance->trigger(); // cancelled: nothing changes
+         w.prompts.numberAnswers = {15};
+         w.menus().items().colourTolerance->trigger();
+         EXPECT_EQ(w.document().scan().colourTolerance, 15);
+         EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|0"));
+         w.menus().items().backgroundTolerance->trigger(); // cancelled: nothing changes
      }, {{"色差值", "15"}, {"背景色差值", ""}}},
     {"PromotionToggleOffThenOn", [](SettledWindow& w) {
-         QTest::mouseClick(w.ui().promotionToggle, Qt::LeftButton);
-         EXPECT_EQ(w.ui().promotionToggle->text(), QStringLiteral("开启广告"));
+         QTest::mouseClick(w.promotion().toggle(), Qt::LeftButton);
+         EXPECT_EQ(w.promotion().toggle()->text(), QStringLiteral("开启广告"));
          EXPECT_EQ(w.stored("关闭广告"), QStringLiteral("1"));
-         QTest::mouseClick(w.ui().promotionToggle, Qt::LeftButton);
-         EXPECT_EQ(w.ui().promotionToggle->text(), QStringLiteral("开启推荐"));
+         QTest::mouseClick(w.promotion().toggle(), Qt::LeftButton);
+         EXPECT_EQ(w.promotion().toggle()->text(), QStringLiteral("开启推荐"));
          EXPECT_EQ(w.prompts.texts(), (QStringList{QStringLiteral("广告已关闭"), QStringLiteral("推荐信息将在下次运行开启")}));
      }, {{"关闭广告", "0"}}},
 };
@@ -158,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlWrites, ::testing::ValuesIn(kWriteCase
 
 TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
     SettledWindow w;
-    w.ui().deviceList->addItem(QStringLiteral("demo"), 0);
-    w.menus().debug->trigger();
-    w.window->pressMainButton(0);
-    w.menus().debug->trigger();
-    w.window->pressMainButton(1);
+    w.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    w.menus().items().debug->trigger();
+    w.window->pressMainButton(MainButton::PlainScan);
+    w.menus().items().debug->trigger();
+    w.window->pressMainButton(MainButton::Copy);
     QFile log(w.home.program() + QStringLiteral("/ts.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
@@ -173,20 +173,20 @@ TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
 
 TEST(ControlWrites, ComposeMenuSwitchesTheCaptionOfButtonEight) {
     SettledWindow w;
-    w.menus().composeLongImage->trigger();
-    EXPECT_EQ(w.ui().mainButtons[8]->text(), QStringLiteral("长图合成"));
-    EXPECT_FALSE(w.menus().composePdf->isChecked());
-    w.menus().composePdf->trigger();
-    EXPECT_EQ(w.ui().mainButtons[8]->text(), QStringLiteral("PDF合成"));
-    EXPECT_TRUE(w.menus().composePdf->isChecked());
-    EXPECT_FALSE(w.menus().composeLongImage->isChecked());
+    w.toolbar().menus().composeLongImage->trigger();
+    EXPECT_EQ(w.toolbar().entries()[8]->text(), QStringLiteral("长图合成"));
+    EXPECT_FALSE(w.toolbar().menus().composePdf->isChecked());
+    w.toolbar().menus().composePdf->trigger();
+    EXPECT_EQ(w.toolbar().entries()[8]->text(), QStringLiteral("PDF合成"));
+    EXPECT_TRUE(w.toolbar().menus().composePdf->isChecked());
+    EXPECT_FALSE(w.toolbar().menus().composeLongImage->isChecked());
 
-    w.menus().split[4]->trigger();
+    w.toolbar().menus().splitParts[4]->trigger();
     int ticked = 0;
-    for (QAction* item : w.menus().split)
+    for (QAction* item : w.toolbar().menus().splitParts)
         ticked += item->isChecked();
     EXPECT_EQ(ticked, 1);
-    EXPECT_TRUE(w.menus().split[4]->isChecked());
+    EXPECT_TRUE(w.toolbar().menus().splitParts[4]->isChecked());
 }
 
 } // namespace

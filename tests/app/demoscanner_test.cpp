@@ -30,7 +30,7 @@ TEST(DemoScannerEndToEnd, RefreshThenPlainScanFillsTheBoard) {
                                   home.desktop(), 1000});
 
     window.scanning().refresh();
-    QComboBox* devices = window.context().ui.deviceList;
+    QComboBox* devices = window.devices().deviceList();
     ASSERT_EQ(devices->count(), 2);
     EXPECT_NE(devices->itemText(0), devices->itemText(1));
     EXPECT_EQ(devices->currentIndex(), 0);
@@ -41,15 +41,15 @@ TEST(DemoScannerEndToEnd, RefreshThenPlainScanFillsTheBoard) {
     window.scanning().refresh();
     EXPECT_EQ(devices->currentIndex(), 1);
 
-    window.context().ui.resolution->setText(QStringLiteral("25"));
-    window.pressMainButton(0);
-    const CompositionBoard& board = window.scanning().board();
+    window.devices().resolutionField()->setText(QStringLiteral("25"));
+    window.pressMainButton(MainButton::PlainScan);
+    const PageDocument& board = window.document();
     ASSERT_TRUE(pump.waitWhile([&] { return board.currentImage().isNull() && prompts.shown.empty(); }, 100, 300));
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
     // A4 at 25 dpi: 210 mm and 297 mm in whole pixels.
     EXPECT_NEAR(board.currentImage().width(), 207, 1);
     EXPECT_NEAR(board.currentImage().height(), 292, 1);
-    EXPECT_EQ(board.surface().width(), board.currentImage().width());
+    EXPECT_EQ(board.board().width(), board.currentImage().width());
 }
 
 } // namespace

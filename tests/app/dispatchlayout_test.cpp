@@ -37,26 +37,25 @@ TEST(LayoutRule, WindowAppliesItOnResizeAndKeepsTheLeftColumn) {
     f.window->resize(1000, 700);
     QApplication::processEvents();
     const QSize client = f.window->centralWidget()->size();
-    EXPECT_EQ(f.ui().previewFrame->geometry(), QRect(304, 104, client.width() - 304, client.height() - 104));
-    EXPECT_EQ(f.ui().verticalScroll->geometry().left(), client.width() - 18);
-    EXPECT_EQ(f.ui().updateStatus->geometry().top(), client.height() - 24);
-    EXPECT_EQ(f.ui().deviceGroup->geometry(), design::kDeviceGroup);
+    EXPECT_EQ(f.preview().frame()->geometry(), QRect(304, 104, client.width() - 304, client.height() - 104));
+    EXPECT_EQ(f.preview().verticalScroll()->geometry().left(), client.width() - 18);
+    EXPECT_EQ(f.window->updateStatus()->geometry().top(), client.height() - 24);
+    EXPECT_EQ(f.devices().group()->geometry(), design::kDeviceGroup);
     EXPECT_EQ(f.window->saving().listPanel().view()->geometry(), design::kScanList);
 }
 
 TEST(MainToolbar, HasFifteenButtonsWithArrowsOnTwoSixAndEight) {
     MainWindowFixture f;
     f.open();
-    ASSERT_EQ(f.ui().mainButtons.size(), 15);
+    ASSERT_EQ(f.toolbar().entries().size(), 15);
     for (int i : {3, 9, 11})
-        EXPECT_TRUE(f.ui().mainButtons[i]->isSeparator());
-    EXPECT_EQ(f.ui().mainButtons[14]->text(), QStringLiteral("识别图中文字"));
-    ASSERT_EQ(f.ui().mainDropDowns.size(), 3);
-    EXPECT_EQ(f.ui().mainDropDowns[0]->defaultAction(), f.ui().mainButtons[2]);
-    EXPECT_EQ(f.ui().mainDropDowns[1]->defaultAction(), f.ui().mainButtons[6]);
-    EXPECT_EQ(f.ui().mainDropDowns[2]->defaultAction(), f.ui().mainButtons[8]);
-    ASSERT_EQ(f.ui().imageButtons.size(), 10);
-    EXPECT_EQ(f.ui().imageButtons[9]->toolTip(), QStringLiteral("调节亮度"));
+        EXPECT_TRUE(f.toolbar().entries()[i]->isSeparator());
+    EXPECT_EQ(f.toolbar().entries()[14]->text(), QStringLiteral("识别图中文字"));
+    EXPECT_EQ(f.toolbar().dropDownOf(MainButton::IdCard)->menu(), f.toolbar().menus().id);
+    EXPECT_EQ(f.toolbar().dropDownOf(MainButton::Split)->menu(), f.toolbar().menus().split);
+    EXPECT_EQ(f.toolbar().dropDownOf(MainButton::Compose)->menu(), f.toolbar().menus().compose);
+    ASSERT_EQ(f.imageTools().entries().size(), 10);
+    EXPECT_EQ(f.imageTools().entries()[9]->toolTip(), QStringLiteral("调节亮度"));
 }
 
 TEST(MainToolbar, ScanButtonsNeedAChosenDeviceOthersDoNot) {
@@ -65,30 +64,31 @@ TEST(MainToolbar, ScanButtonsNeedAChosenDeviceOthersDoNot) {
     f.open();
     int scans = 0;
     QStringList split;
-    f.window->procedures().plainScan = [&] { ++scans; };
+    f.window->procedures().plainScan = [&] { ++scans; return true; };
     f.window->procedures().splitWindow = [&] { split << QStringLiteral("opened"); };
 
-    for (int i : {0, 1, 2, 4, 5})
-        f.window->pressMainButton(i);
+    for (MainButton scanning : {MainButton::PlainScan, MainButton::Copy, MainButton::IdCard, MainButton::FeederBatch,
+                                MainButton::ContinuousIdCards})
+        f.window->pressMainButton(scanning);
     EXPECT_EQ(scans, 0);
     EXPECT_EQ(f.prompts.count(QStringLiteral("请先 【刷新】 设备，并选择设备")), 5);
     EXPECT_EQ(f.prompts.shown.front().icon, PromptIcon::Error);
     EXPECT_EQ(f.prompts.beeps, 0);
 
-    f.window->pressMainButton(6);
-    f.window->pressMainButton(7);
-    f.window->pressMainButton(12);
+    f.window->pressMainButton(MainButton::Split);
+    f.window->pressMainButton(MainButton::OpenSaveFolder);
+    f.window->pressMainButton(MainButton::Help);
     EXPECT_EQ(split.size(), 1);
     ASSERT_EQ(f.shell.opened.size(), 2u);
-    EXPECT_EQ(f.shell.opened[0].toLocalFile(), f.ui().saveFolder->text());
-    EXPECT_EQ(f.shell.opened[1], QUrl(webPageFor(12)));
+    EXPECT_EQ(f.shell.opened[0].toLocalFile(), f.savePanel().folderField()->text());
+    EXPECT_EQ(f.shell.opened[1], QUrl(ToolbarDispatch::webPageFor(MainButton::Help)));
 
-    f.window->pressMainButton(8);
+    f.window->pressMainButton(MainButton::Compose);
     EXPECT_EQ(f.prompts.count(QStringLiteral("没有选择合成图片，请在左侧勾选要合成的图片")), 1);
 
-    f.ui().deviceList->addItem(QStringLiteral("demo"), 0);
-    f.window->pressMainButton(0);
-    f.window->pressMainButton(1);
+    f.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    f.window->pressMainButton(MainButton::PlainScan);
+    f.window->pressMainButton(MainButton::Copy);
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(f.prompts.beeps, 1); // copy beeps, a plain scan does not
 }
@@ -97,13 +97,24 @@ TEST(MainToolbar, PlainScanRunsTheAutomaticSaveWithTheWaitFlagWhenChecked) {
     MainWindowFixture f;
     f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n自动保存=1\n"));
     f.open();
-    f.ui().deviceList->addItem(QStringLiteral("demo"), 0);
-    f.context().state.scan.flags.feederBatch = true;
+    f.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    f.document().scan().flags.feederBatch = true;
     bool waitFlagDuringSave = false;
-    f.window->procedures().automaticSave = [&] { waitFlagDuringSave = f.context().state.scan.flags.scannerWait; };
-    f.window->pressMainButton(0);
+    int saves = 0;
+    f.window->procedures().automaticSave = [&] {
+        ++saves;
+        waitFlagDuringSave = f.document().scan().flags.scannerWait;
+    };
+    f.window->procedures().plainScan = [] { return true; };
+    f.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_EQ(saves, 1);
     EXPECT_TRUE(waitFlagDuringSave);
-    EXPECT_FALSE(f.context().state.scan.flags.feederBatch);
+    EXPECT_FALSE(f.document().scan().flags.feederBatch);
+
+    // A scan that did not start has no page to wait for.
+    f.window->procedures().plainScan = [] { return false; };
+    f.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_EQ(saves, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainmenubar.h"
 #include "app/mainwindow.h"
 #include "platform/qtpump.h"
 #include "settings/settings.h"
@@ -28,9 +29,15 @@ struct MainWindowFixture {
             AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(), home.desktop(), screenHeight});
         return *window;
     }
-    MainContext& context() { return window->context(); }
-    MainWindowUi& ui() { return window->context().ui; }
-    MainMenus& menus() { return window->context().menus; }
+    PageDocument& document() { return window->document(); }
+    MainMenuBar& menus() { return window->menus(); }
+    MainToolbar& toolbar() { return window->toolbar(); }
+    ImageToolbar& imageTools() { return window->imageTools(); }
+    DevicePanel& devices() { return window->devices(); }
+    SavePanel& savePanel() { return window->savePanel(); }
+    PreviewPane& preview() { return window->preview(); }
+    BrightnessPanel& brightness() { return window->brightness(); }
+    PromotionPanel& promotion() { return window->promotion(); }
 };
 
 } // namespace vellumo::test

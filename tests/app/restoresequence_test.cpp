@@ -37,23 +37,22 @@ TEST(RestoreSequence, FirstRunShowsDefaultsAndOffersEachPromptOnce) {
     EXPECT_EQ(f.settings.text(QStringLiteral("快捷方式")), QStringLiteral("0"));
     EXPECT_EQ(f.settings.text(QStringLiteral("提示信息1")), QStringLiteral("1"));
 
-    MainWindowUi& ui = f.ui();
-    EXPECT_TRUE(ui.resolution->text().isEmpty());
-    EXPECT_EQ(ui.colourMode->currentText(), QStringLiteral("彩色"));
-    EXPECT_EQ(ui.saveFormat->currentText(), QStringLiteral("JPG"));
-    EXPECT_EQ(ui.paperSize->currentText(), QStringLiteral("A4尺寸"));
-    EXPECT_EQ(ui.paperWidth->text(), QStringLiteral("210"));
-    EXPECT_EQ(ui.paperHeight->text(), QStringLiteral("297"));
-    EXPECT_FALSE(ui.paperWidth->isEnabled());
-    EXPECT_FALSE(ui.paperHeight->isEnabled());
-    EXPECT_TRUE(f.menus().rotate[0]->isChecked());
-    EXPECT_TRUE(f.menus().feederMode1->isChecked());
-    EXPECT_FALSE(f.menus().feederMode2->isChecked());
-    EXPECT_TRUE(f.menus().idCopy->isChecked());
-    EXPECT_EQ(ui.quality->value(), 10);
-    EXPECT_EQ(ui.qualityValue->text(), QStringLiteral("10"));
-    EXPECT_EQ(ui.saveFolder->text(), f.home.program() + QStringLiteral("/扫描图片"));
-    EXPECT_TRUE(QFileInfo(ui.saveFolder->text()).isDir());
+    EXPECT_TRUE(f.devices().resolutionField()->text().isEmpty());
+    EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("彩色"));
+    EXPECT_EQ(f.savePanel().formatList()->currentText(), QStringLiteral("JPG"));
+    EXPECT_EQ(f.devices().paperSizeList()->currentText(), QStringLiteral("A4尺寸"));
+    EXPECT_EQ(f.devices().paperWidthField()->text(), QStringLiteral("210"));
+    EXPECT_EQ(f.devices().paperHeightField()->text(), QStringLiteral("297"));
+    EXPECT_FALSE(f.devices().paperWidthField()->isEnabled());
+    EXPECT_FALSE(f.devices().paperHeightField()->isEnabled());
+    EXPECT_TRUE(f.menus().items().rotate[0]->isChecked());
+    EXPECT_TRUE(f.menus().items().feederMode1->isChecked());
+    EXPECT_FALSE(f.menus().items().feederMode2->isChecked());
+    EXPECT_TRUE(f.toolbar().menus().idCopy->isChecked());
+    EXPECT_EQ(f.savePanel().qualitySlider()->value(), 10);
+    EXPECT_EQ(f.savePanel().qualityValue()->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.savePanel().folderField()->text(), f.home.program() + QStringLiteral("/扫描图片"));
+    EXPECT_TRUE(QFileInfo(f.savePanel().folderField()->text()).isDir());
     EXPECT_TRUE(f.settings.text(QStringLiteral("保存目录")).isEmpty()); // the default is not written back
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5 共享未启动"));
 
@@ -107,30 +106,30 @@ TEST_P(RestoreFromFile, ControlsFollowTheStoredValues) {
 
 const RestoreCase kRestoreCases[] = {
     {"UnknownRotationChecksNone", "自动旋转=45\n", 1000, [](MainWindowFixture& f) {
-         for (QAction* item : f.menus().rotate)
+         for (QAction* item : f.menus().items().rotate)
              EXPECT_FALSE(item->isChecked());
      }},
     {"Rotation270", "自动旋转=270\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_TRUE(f.menus().rotate[3]->isChecked());
-         EXPECT_FALSE(f.menus().rotate[0]->isChecked());
+         EXPECT_TRUE(f.menus().items().rotate[3]->isChecked());
+         EXPECT_FALSE(f.menus().items().rotate[0]->isChecked());
      }},
     {"IdScanMode", "证件模式=1\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_EQ(f.ui().mainButtons[2]->text(), QStringLiteral("证件扫描"));
-         EXPECT_TRUE(f.menus().idScan->isChecked());
-         EXPECT_FALSE(f.menus().idCopy->isChecked());
-         EXPECT_EQ(f.context().state.idSubMode, IdSubMode::Scan);
+         EXPECT_EQ(f.toolbar().entries()[2]->text(), QStringLiteral("证件扫描"));
+         EXPECT_TRUE(f.toolbar().menus().idScan->isChecked());
+         EXPECT_FALSE(f.toolbar().menus().idCopy->isChecked());
+         EXPECT_EQ(f.toolbar().idSubMode(), IdSubMode::Scan);
      }},
     {"IdModeZeroIsCopy", "证件模式=0\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_EQ(f.ui().mainButtons[2]->text(), QStringLiteral("证件复印"));
-         EXPECT_TRUE(f.menus().idCopy->isChecked());
+         EXPECT_EQ(f.toolbar().entries()[2]->text(), QStringLiteral("证件复印"));
+         EXPECT_TRUE(f.toolbar().menus().idCopy->isChecked());
      }},
     {"FeederModeThreeIsModeOne", "输稿器模式=3\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_TRUE(f.menus().feederMode1->isChecked());
-         EXPECT_FALSE(f.menus().feederMode2->isChecked());
+         EXPECT_TRUE(f.menus().items().feederMode1->isChecked());
+         EXPECT_FALSE(f.menus().items().feederMode2->isChecked());
      }},
     {"FeederModeTwo", "输稿器模式=2\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_TRUE(f.menus().feederMode2->isChecked());
-         EXPECT_FALSE(f.menus().feederMode1->isChecked());
+         EXPECT_TRUE(f.menus().items().feederMode2->isChecked());
+         EXPECT_FALSE(f.menus().items().feederMode1->isChecked());
      }},
     {"LowScreen", "", 800, [](MainWindowFixture& f) { EXPECT_EQ(f.window->height(), 690); }},
     {"TallScreen", "", 1000, [](MainWindowFixture& f) { EXPECT_EQ(f.window->height(), 900); }},
@@ -139,39 +138,40 @@ const RestoreCase kRestoreCases[] = {
      "提示界面=1\n背景矫正模式=1\n忽略白色=1\n亮度色差=30\n保存图片宽度=800\n自动保存=1\n共享=1\n搜索共享=1\n"
      "关闭更新=1\n证件复印自动保存=1\n证件扫描自动保存=1\n色差值=15\n背景色差值=40\n关闭广告=1\n共享名=前台\n",
      1000, [](MainWindowFixture& f) {
-         MainWindowUi& ui = f.ui();
-         EXPECT_EQ(ui.resolution->text(), QStringLiteral("300"));
-         EXPECT_EQ(ui.colourMode->currentText(), QStringLiteral("灰度"));
-         EXPECT_EQ(ui.saveFormat->currentText(), QStringLiteral("PNG"));
-         EXPECT_EQ(ui.quality->value(), 7);
-         EXPECT_EQ(ui.saveFolder->text(), QStringLiteral("/tmp/scans"));
-         EXPECT_TRUE(ui.overlay->isChecked());
-         EXPECT_TRUE(ui.transparentColour->isEnabled());
-         EXPECT_EQ(f.context().state.transparentColour, 0xFFFFFFu);
-         EXPECT_TRUE(ui.ignoreWhite->isChecked());
-         EXPECT_EQ(ui.allowedDifference->text(), QStringLiteral("30"));
-         EXPECT_EQ(ui.pixelWidth->text(), QStringLiteral("800"));
-         EXPECT_EQ(ui.promotionToggle->text(), QStringLiteral("开启推荐"));
-         MainMenus& m = f.menus();
+          EXPECT_EQ(f.devices().resolutionField()->text(), QStringLiteral("300"));
+         EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("灰度"));
+         EXPECT_EQ(f.savePanel().formatList()->currentText(), QStringLiteral("PNG"));
+         EXPECT_EQ(f.savePanel().qualitySlider()->value(), 7);
+         EXPECT_EQ(f.savePanel().folderField()->text(), QStringLiteral("/tmp/scans"));
+         EXPECT_TRUE(f.devices().overlayBox()->isChecked());
+         EXPECT_TRUE(f.devices().transparentColourButton()->isEnabled());
+         EXPECT_EQ(f.devices().transparentColour(), 0xFFFFFFu);
+         EXPECT_TRUE(f.brightness().ignoreWhiteBox()->isChecked());
+         EXPECT_EQ(f.brightness().allowedDifferenceField()->text(), QStringLiteral("30"));
+         EXPECT_EQ(f.devices().pixelWidthField()->text(), QStringLiteral("800"));
+         EXPECT_EQ(f.promotion().toggle()->text(), QStringLiteral("开启推荐"));
+         const MainMenus& m = f.menus().items();
          for (QAction* item : {m.showScannerDialog, m.backgroundCorrection, m.autoSave, m.shareScanner,
                                m.searchShared, m.ignoreUpdates, m.idCopyAutoSave, m.idScanAutoSave})
              EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
-         EXPECT_EQ(f.context().state.scan.colourTolerance, 15);
-         EXPECT_EQ(f.context().state.scan.backgroundTolerance, 40);
-         EXPECT_EQ(f.context().state.shareName, QStringLiteral("前台"));
+         EXPECT_EQ(f.document().scan().colourTolerance, 15);
+         EXPECT_EQ(f.document().scan().backgroundTolerance, 40);
+         EXPECT_EQ(f.window->shareName(), QStringLiteral("前台"));
          EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5"));
      }},
     {"CustomNameWithDailyReset", "自定义名称=ABC\n自定义重置=0\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_TRUE(f.menus().customNaming->isChecked());
-         EXPECT_EQ(f.context().state.naming.customName, QStringLiteral("ABC"));
-         EXPECT_TRUE(f.context().state.naming.dailyReset);
+         EXPECT_TRUE(f.menus().items().customNaming->isChecked());
+         EXPECT_EQ(f.window->saving().naming().customName, QStringLiteral("ABC"));
+         EXPECT_TRUE(f.window->saving().naming().dailyReset);
      }},
     {"GarbageValuesReadAsZero", "色彩模式=abc\n图片格式=\n色差值=x1\nJPG质量=\n", 1000, [](MainWindowFixture& f) {
-         EXPECT_EQ(f.ui().colourMode->currentText(), QStringLiteral("彩色"));
-         EXPECT_EQ(f.ui().saveFormat->currentText(), QStringLiteral("JPG"));
-         EXPECT_EQ(f.context().state.scan.colourTolerance, 0);
-         EXPECT_TRUE(f.ui().qualityValue->text().isEmpty()); // present but empty: no default
-         EXPECT_EQ(f.context().state.shareName, QStringLiteral("匿名"));
+         EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("彩色"));
+         EXPECT_EQ(f.savePanel().formatList()->currentText(), QStringLiteral("JPG"));
+         EXPECT_EQ(f.document().scan().colourTolerance, 0);
+         // Present but empty: no default; the slider's lowest position, and the label says so.
+         EXPECT_EQ(f.savePanel().qualitySlider()->value(), 1);
+         EXPECT_EQ(f.savePanel().qualityValue()->text(), QStringLiteral("1"));
+         EXPECT_EQ(f.window->shareName(), QStringLiteral("匿名"));
      }},
 };
 
@@ -192,8 +192,8 @@ TEST(RestoreSequence, HostileSettingsFileNeitherStopsStartUpNorLosesOtherBytes) 
     ASSERT_TRUE(writeFileBytes(f.home.settingsPath(), nasty));
     f.open();
     EXPECT_TRUE(f.prompts.shown.empty());
-    EXPECT_TRUE(f.menus().rotate[2]->isChecked());
-    f.menus().rotate[1]->trigger();
+    EXPECT_TRUE(f.menus().items().rotate[2]->isChecked());
+    f.menus().items().rotate[1]->trigger();
     const QByteArray after = fileBytes(f.home.settingsPath());
     EXPECT_TRUE(after.startsWith(nasty.left(nasty.indexOf(gbk::encode(QStringLiteral("[设置]"))))));
     EXPECT_TRUE(after.contains(gbk::encode(QStringLiteral("未知键=保留"))));
@@ -205,11 +205,11 @@ TEST(RestoreSequence, UnwritableSettingsStillStartAndWork) {
     ASSERT_TRUE(QDir().mkpath(f.home.settingsPath())); // a folder where the file should be
     f.prompts.confirmAnswers = {false};
     f.open();
-    EXPECT_EQ(f.ui().colourMode->currentText(), QStringLiteral("彩色"));
-    f.ui().resolution->setText(QStringLiteral("300"));
-    f.menus().autoSave->trigger();
+    EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("彩色"));
+    f.devices().resolutionField()->setText(QStringLiteral("300"));
+    f.menus().items().autoSave->trigger();
     EXPECT_TRUE(f.settings.text(QStringLiteral("分辨率")).isEmpty());
-    EXPECT_TRUE(f.menus().autoSave->isChecked());
+    EXPECT_TRUE(f.menus().items().autoSave->isChecked());
 }
 
 } // namespace

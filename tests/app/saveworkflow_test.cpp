@@ -25,12 +25,11 @@ struct SavingWindow : ShortWaits, MainWindowFixture {
         home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n") + extra);
         scanner.sources = {QStringLiteral("Noname frontend-tester")};
         open();
-        ui().refresh->click();
+        devices().refresh()->click();
     }
-    QStringList savedFiles() const {
-        return QDir(ui().saveFolder->text()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList savedFiles() {
+        return QDir(savePanel().folderField()->text()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     }
-    MainWindowUi& ui() const { return window->context().ui; }
 };
 
 TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheList) {
@@ -39,8 +38,8 @@ TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheLi
         SavingWindow w(QStringLiteral("自动保存=1\n图片格式=%1\n").arg(format));
         w.scanner.script.push_back({{FakeScanner::bmpPage(320, 240, Qt::darkGreen)}});
         w.scanner.script.push_back({{FakeScanner::bmpPage(320, 240, Qt::darkRed)}});
-        w.window->pressMainButton(0);
-        w.window->pressMainButton(0);
+        w.window->pressMainButton(MainButton::PlainScan);
+        w.window->pressMainButton(MainButton::PlainScan);
 
         const QStringList files = w.savedFiles();
         ASSERT_EQ(files.size(), 2) << extensions[format];
@@ -57,15 +56,15 @@ TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheLi
 
 TEST(SaveWorkflow, ManualSaveOpenFolderDoubleClickAndTicks) {
     SavingWindow w(QString{});
-    w.ui().saveAndOpen->click(); // nothing scanned yet: refused, the folder still opens
+    w.savePanel().saveAndOpen()->click(); // nothing scanned yet: refused, the folder still opens
     EXPECT_EQ(w.window->saving().list().count(), 0);
     ASSERT_EQ(w.shell.opened.size(), 1u);
-    EXPECT_EQ(w.shell.opened[0].toLocalFile(), w.ui().saveFolder->text());
+    EXPECT_EQ(w.shell.opened[0].toLocalFile(), w.savePanel().folderField()->text());
 
     w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
-    w.window->pressMainButton(0);
+    w.window->pressMainButton(MainButton::PlainScan);
     QApplication::processEvents();
-    w.ui().manualSave->click();
+    w.savePanel().manualSave()->click();
     ScanList& list = w.window->saving().list();
     ASSERT_EQ(list.count(), 1);
 
@@ -95,12 +94,12 @@ TEST(SaveWorkflow, ToolbarComposeCollectsTheTickedEntries) {
     w.window->procedures().composePdf = [&](const QStringList& paths) { composed = paths; };
     w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
     w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
-    w.window->pressMainButton(0);
-    w.window->pressMainButton(0);
+    w.window->pressMainButton(MainButton::PlainScan);
+    w.window->pressMainButton(MainButton::PlainScan);
     ScanList& list = w.window->saving().list();
     ASSERT_EQ(list.count(), 2);
     list.setTicked(1, true);
-    w.window->pressMainButton(8);
+    w.window->pressMainButton(MainButton::Compose);
     EXPECT_EQ(composed, QStringList{list.pathAt(1)});
 }
 

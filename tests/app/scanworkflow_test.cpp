@@ -25,11 +25,11 @@ struct ScanningWindow : MainWindowFixture {
         home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n") + extraSettings);
         scanner.sources = {QStringLiteral("Noname frontend-tester"), QStringLiteral("Noname frontend-tester (test:1)")};
         open();
-        ui().refresh->click();
+        devices().refresh()->click();
     }
     /// Presses a main toolbar button and lets the queued image events run.
-    void press(int index) {
-        window->pressMainButton(index);
+    void press(MainButton button) {
+        window->pressMainButton(button);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
@@ -47,25 +47,25 @@ TEST(DeviceRefresh, ReselectsTheLastChosenDeviceOrTheFirst) {
     struct Case { const char* stored; int expected; };
     for (const Case& c : {Case{"Noname frontend-tester (test:1)", 1}, Case{"removed scanner", 0}, Case{"", 0}}) {
         ScanningWindow w(QStringLiteral("默认机器=") + QString::fromUtf8(c.stored) + QStringLiteral("\n"));
-        EXPECT_EQ(w.ui().deviceList->count(), 2);
-        EXPECT_EQ(w.ui().deviceList->currentIndex(), c.expected) << c.stored;
+        EXPECT_EQ(w.devices().deviceList()->count(), 2);
+        EXPECT_EQ(w.devices().deviceList()->currentIndex(), c.expected) << c.stored;
         EXPECT_TRUE(w.prompts.shown.empty());
     }
 }
 
 TEST(ScanWorkflow, PlainScanFillsBoardAndCurrentImageAndAppliesSettings) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
-    w.ui().resolution->setText(QStringLiteral("75"));
+    w.devices().resolutionField()->setText(QStringLiteral("75"));
     w.scanner.script.push_back({{FakeScanner::bmpPage(620, 877, Qt::red)}});
-    w.press(0);
+    w.press(MainButton::PlainScan);
 
-    const CompositionBoard& board = w.window->scanning().board();
-    EXPECT_EQ(board.surface().width(), 620);
-    EXPECT_EQ(board.surface().height(), 877);
+    const PageDocument& board = w.window->document();
+    EXPECT_EQ(board.board().width(), 620);
+    EXPECT_EQ(board.board().height(), 877);
     EXPECT_EQ(board.currentImage().size(), QSize(620, 877));
     EXPECT_EQ(QColor(board.currentImage().pixel(10, 10)), QColor(Qt::red));
-    EXPECT_EQ(w.ui().board->size(), QSize(620, 877));
-    EXPECT_EQ(w.context().state.scan.hostState, QStringLiteral("0"));
+    EXPECT_EQ(w.preview().board()->size(), QSize(620, 877));
+    EXPECT_EQ(w.document().scan().hostState, QStringLiteral("0"));
     ASSERT_EQ(w.scanner.acquisitions.size(), 1u);
     EXPECT_EQ(w.scanner.acquisitions[0].resolution, 75);
     EXPECT_EQ(w.scanner.acquisitions[0].pixelType, 2);
@@ -73,18 +73,18 @@ TEST(ScanWorkflow, PlainScanFillsBoardAndCurrentImageAndAppliesSettings) {
     EXPECT_NEAR((*w.scanner.acquisitions[0].frame)[2], 210 * 0.0393701, 1e-9);
     EXPECT_NEAR((*w.scanner.acquisitions[0].frame)[3], 297 * 0.0393701, 1e-9);
     EXPECT_FALSE(w.scanner.acquisitions[0].showDialog);
-    EXPECT_EQ(w.ui().verticalScroll->maximum(), std::max(0, 877 - w.ui().verticalScroll->height()));
+    EXPECT_EQ(w.preview().verticalScroll()->maximum(), std::max(0, 877 - w.preview().verticalScroll()->height()));
 }
 
 TEST(ScanWorkflow, CustomFrameAndTurnByNinetyDegrees) {
     ScanningWindow w(QStringLiteral("偏小=1\n自动旋转=90\n提示界面=1\n"));
-    w.ui().paperSize->setCurrentIndex(2);
-    Q_EMIT w.ui().paperSize->activated(2);
-    w.ui().paperWidth->setText(QStringLiteral("100"));
-    w.ui().paperHeight->setText(QStringLiteral("150"));
+    w.devices().paperSizeList()->setCurrentIndex(2);
+    Q_EMIT w.devices().paperSizeList()->activated(2);
+    w.devices().paperWidthField()->setText(QStringLiteral("100"));
+    w.devices().paperHeightField()->setText(QStringLiteral("150"));
     w.scanner.script.push_back({{halfPage(248, 350, Qt::blue, true)}});
-    w.press(0);
-    const QImage page = w.window->scanning().board().currentImage();
+    w.press(MainButton::PlainScan);
+    const QImage page = w.window->document().currentImage();
     ASSERT_EQ(page.size(), QSize(350, 248));
     // Turned clockwise: the blue top half now lies on the right.
     EXPECT_EQ(QColor(page.pixel(340, 124)), QColor(Qt::blue));
@@ -98,9 +98,9 @@ TEST(ScanWorkflow, OverlayCombinesTwoScansThroughTheTransparentColour) {
     ScanningWindow w(QStringLiteral("偏小=1\n扫描叠加=1\n白色透明=16777215\n色差值=30\n"));
     w.scanner.script.push_back({{halfPage(200, 300, Qt::black, true)}});
     w.scanner.script.push_back({{halfPage(200, 300, Qt::blue, false)}});
-    w.press(0);
-    w.press(0);
-    const QImage page = w.window->scanning().board().currentImage();
+    w.press(MainButton::PlainScan);
+    w.press(MainButton::PlainScan);
+    const QImage page = w.window->document().currentImage();
     EXPECT_EQ(QColor(page.pixel(100, 50)), QColor(Qt::black));
     EXPECT_EQ(QColor(page.pixel(100, 250)), QColor(Qt::blue));
 }
@@ -111,18 +111,18 @@ TEST(ScanWorkflow, BackgroundPictureShowsWhereThePageIsWhite) {
     background.fill(Qt::green);
     const QString file = w.home.root() + QStringLiteral("/background.png");
     ASSERT_TRUE(background.save(file));
-    w.ui().background->setText(file);
+    w.devices().backgroundField()->setText(file);
     w.scanner.script.push_back({{halfPage(200, 300, Qt::black, true)}});
-    w.press(0);
-    const QImage page = w.window->scanning().board().currentImage();
+    w.press(MainButton::PlainScan);
+    const QImage page = w.window->document().currentImage();
     EXPECT_EQ(QColor(page.pixel(100, 50)), QColor(Qt::black));
     EXPECT_EQ(QColor(page.pixel(100, 250)), QColor(Qt::green));
 
     // A file that is not a picture is reported, and the page is still shown.
-    w.ui().background->setText(w.home.settingsPath());
+    w.devices().backgroundField()->setText(w.home.settingsPath());
     w.scanner.script.push_back({{halfPage(200, 300, Qt::red, true)}});
-    w.press(0);
-    EXPECT_EQ(QColor(w.window->scanning().board().currentImage().pixel(100, 250)), QColor(Qt::white));
+    w.press(MainButton::PlainScan);
+    EXPECT_EQ(QColor(w.window->document().currentImage().pixel(100, 250)), QColor(Qt::white));
     EXPECT_TRUE(w.prompts.texts().last().startsWith(QStringLiteral("背景图片无法使用")));
 }
 
@@ -134,16 +134,16 @@ TEST(ScanWorkflow, LowResolutionWarningUntilCancelled) {
     for (int width : {1000, 1200, 1000, 1000, 1000})
         w.scanner.script.push_back({{FakeScanner::bmpPage(width, 800)}});
     for (int i = 0; i < 5; ++i)
-        w.press(0);
+        w.press(MainButton::PlainScan);
     EXPECT_EQ(w.prompts.count(warning), 2); // OK, not for 1200 wide, Cancel, then never again
     EXPECT_EQ(w.settings.text(QStringLiteral("偏小")), QStringLiteral("1"));
 }
 
 TEST(ScanWorkflow, DebugLinesForButtonAndImage) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
-    w.menus().debug->trigger();
+    w.menus().items().debug->trigger();
     w.scanner.script.push_back({{FakeScanner::bmpPage(300, 200)}});
-    w.press(0);
+    w.press(MainButton::PlainScan);
     QFile log(w.home.program() + QStringLiteral("/ts.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList lines = gbk::decode(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -156,25 +156,25 @@ TEST(ScanWorkflow, BackendErrorIsReportedAndTheNextScanWorks) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
     w.scanner.script.push_back({{}, QStringLiteral("扫描仪卡纸")});
     w.scanner.script.push_back({{FakeScanner::bmpPage(400, 500)}});
-    w.press(0);
+    w.press(MainButton::PlainScan);
     ASSERT_FALSE(w.prompts.shown.empty());
     EXPECT_EQ(w.prompts.shown.back().icon, PromptIcon::Error);
     EXPECT_TRUE(w.prompts.shown.back().text.contains(QStringLiteral("扫描仪卡纸")));
-    EXPECT_EQ(w.context().state.scan.hostState, QStringLiteral("0"));
-    w.press(0);
-    EXPECT_EQ(w.window->scanning().board().currentImage().size(), QSize(400, 500));
+    EXPECT_EQ(w.document().scan().hostState, QStringLiteral("0"));
+    w.press(MainButton::PlainScan);
+    EXPECT_EQ(w.window->document().currentImage().size(), QSize(400, 500));
 }
 
 TEST(ScanWorkflow, CancelledOptionsDialogIsQuietAndARefusedScanIsReported) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
     w.scanner.refuseAcquire = kScanCancelled;
-    w.press(0);
+    w.press(MainButton::PlainScan);
     EXPECT_TRUE(w.prompts.shown.empty());
-    EXPECT_EQ(w.context().state.scan.hostState, QStringLiteral("0"));
-    EXPECT_TRUE(w.context().state.scan.acquisitionFailed);
+    EXPECT_EQ(w.document().scan().hostState, QStringLiteral("0"));
+    EXPECT_TRUE(w.document().scan().failed(w.document().scan().acquisition));
 
     w.scanner.refuseAcquire = QStringLiteral("设备忙");
-    w.press(0);
+    w.press(MainButton::PlainScan);
     ASSERT_EQ(w.prompts.shown.size(), 1u);
     EXPECT_TRUE(w.prompts.shown[0].text.contains(QStringLiteral("设备忙")));
     EXPECT_EQ(w.prompts.shown[0].icon, PromptIcon::Error);
@@ -183,14 +183,14 @@ TEST(ScanWorkflow, CancelledOptionsDialogIsQuietAndARefusedScanIsReported) {
 TEST(ScanWorkflow, CopyPrintsTheBoardOrReportsAMissingPrinter) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
     w.scanner.script.push_back({{FakeScanner::bmpPage(500, 300, Qt::blue)}});
-    w.press(1);
+    w.press(MainButton::Copy);
     ASSERT_EQ(w.printer.pages.size(), 1u);
     EXPECT_EQ(w.printer.pages[0].size(), QSize(500, 300));
-    EXPECT_FALSE(w.context().state.scan.flags.copyPending);
+    EXPECT_FALSE(w.document().scan().flags.copyPending);
 
     w.printer.refuse = QStringLiteral("没有找到默认打印机");
     w.scanner.script.push_back({{FakeScanner::bmpPage(500, 300, Qt::blue)}});
-    w.press(1);
+    w.press(MainButton::Copy);
     EXPECT_EQ(w.prompts.shown.back().text, QStringLiteral("没有找到默认打印机"));
     EXPECT_EQ(w.prompts.shown.back().icon, PromptIcon::Error);
 }

@@ -18,7 +18,7 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s) {
 
 TEST(MakeName, DateTimeNamesAreFourteenDigitsWithTwoDigitFields) {
     test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     const NamingState off;
     struct Case { QDateTime t; const char* expected; };
     const std::vector<Case> cases = {
@@ -34,7 +34,7 @@ TEST(MakeName, DateTimeNamesAreFourteenDigitsWithTwoDigitFields) {
 
 TEST(MakeName, CustomNameCountsOnFromTheStoredCounter) {
     test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     const NamingState abc{true, QStringLiteral("ABC"), false};
     const QDateTime t = at(2024, 5, 7, 9, 30, 5);
     EXPECT_EQ(makeName(t, abc, settings), QStringLiteral("ABC1"));
@@ -49,7 +49,7 @@ TEST(MakeName, CustomNameCountsOnFromTheStoredCounter) {
 
 TEST(MakeName, DailyResetRestartsOnTheFirstSaveOfEachDay) {
     test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     settings.write(keys::kNameCounter, QStringLiteral("17"));
     settings.write(keys::kResetDate, QStringLiteral("2024.5.6"));
     const NamingState daily{true, QStringLiteral("扫描"), true};
@@ -71,7 +71,7 @@ TEST(MakeName, DailyResetRestartsOnTheFirstSaveOfEachDay) {
 
 TEST(MakeName, NamingStateIsRestoredFromTheSettings) {
     test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     struct Case { const char* name; const char* reset; bool custom; bool daily; };
     const std::vector<Case> cases = {
         {"", "0", false, false},

@@ -7,7 +7,7 @@
 #include "platform/qtpump.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
-#include "document/compositionboard.h"
+#include "document/pagedocument.h"
 #include "document/debuglog.h"
 #include "document/scanstate.h"
 #include "support/doubles.h"
@@ -43,9 +43,9 @@ protected:
 
     /// The page as a finished scan leaves it: on the board and as the current image.
     void setPage(const QImage& image) {
-        m_board.surface().setSize(image.width(), image.height());
-        m_board.surface().drawPicture(image, 0, 0);
-        m_board.takeBoardAsPage();
+        m_document.board().setSize(image.width(), image.height());
+        m_document.board().drawPicture(image, 0, 0);
+        m_document.takeBoardAsPage();
     }
     QStringList folderFiles() const {
         return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -66,14 +66,13 @@ protected:
         return std::make_unique<QtPump>();
     }();
     test::RecordingShell m_shell;
-    DebugLog m_log{m_home.program(), m_clock};
+    PageDocument m_document{m_home.program(), m_clock};
+    ScanState& m_scan = m_document.scan();
     ScanList m_list;
-    ScanState m_scan;
-    CompositionBoard m_board;
     NamingState m_naming;
     QString m_folder = m_home.root() + QStringLiteral("/扫描图片");
     SaveControls m_controls;
-    SaveRoutine m_routine{{m_settings, m_clock, m_prompts, *m_pump, m_shell, m_log}, m_list, m_scan, m_board, m_naming,
+    SaveRoutine m_routine{{m_settings, m_clock, m_prompts, *m_pump, m_shell}, m_list, m_document, m_naming,
                           m_home.program(), [this] { return m_controls; }};
 };
 
@@ -220,9 +219,9 @@ TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
 }
 
 TEST_F(SaveRoutineTest, NothingScannedYetIsSaidAndCostsNoNumber) {
-    CompositionBoard empty;
+    PageDocument empty(m_home.program(), m_clock);
     m_naming = {true, QStringLiteral("ABC"), false};
-    SaveRoutine routine({m_settings, m_clock, m_prompts, *m_pump, m_shell, m_log}, m_list, m_scan, empty, m_naming,
+    SaveRoutine routine({m_settings, m_clock, m_prompts, *m_pump, m_shell}, m_list, empty, m_naming,
                         m_home.program(), [this] { return m_controls; });
     EXPECT_FALSE(routine.manualSave());
     EXPECT_FALSE(routine.automaticSave());
@@ -251,16 +250,28 @@ TEST_F(SaveRoutineTest, AutomaticSaveWaitsForThePageOrGivesUp) {
     EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("未收到扫描仪响应，保存文件失败"));
     EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
 
-    // The acquisition fails during the wait: the old page must not be saved as the new scan.
+    // The awaited acquisition fails during the wait: the old page must not be saved as the new
+    // scan, and the failure (reported where it happened) is not reported again.
     m_prompts.shown.clear();
     m_scan.flags.scannerWait = true;
-    QTimer::singleShot(20, [this] { m_scan.acquisitionFailed = true; });
+    m_scan.acquisition = 7;
+    QTimer::singleShot(20, [this] { m_scan.failedAcquisition = 7; });
     EXPECT_FALSE(m_routine.automaticSave());
-    ASSERT_EQ(m_prompts.shown.size(), 1u);
-    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("扫描失败，未保存文件"));
-    EXPECT_FALSE(m_scan.flags.scannerWait);
-    EXPECT_EQ(m_list.count(), 1);
-    EXPECT_EQ(folderFiles().size(), 1);
+    EXPECT_TRUE(m_prompts.shown.empty());
+
+    // Another acquisition's failure does not end the wait for this one's page.
+    m_scan.flags.scannerWait = true;
+    m_scan.acquisition = 8;
+    QTimer::singleShot(5, [this] { m_scan.failedAcquisition = 9; });
+    QTimer::singleShot(20, [this] {
+        setPage(page(48, 24, qRgb(0, 0, 255)));
+        m_scan.flags.scannerWait = false;
+    });
+    const auto afterOtherFailure = m_routine.automaticSave();
+    ASSERT_TRUE(afterOtherFailure);
+    EXPECT_EQ(imageFileSize(*afterOtherFailure), QSize(48, 24));
+    EXPECT_EQ(m_list.count(), 2);
+    EXPECT_EQ(folderFiles().size(), 2);
 }
 
 TEST_F(SaveRoutineTest, QuietBatchFlag) {
@@ -283,7 +294,7 @@ TEST_F(SaveRoutineTest, QuietBatchFlag) {
 }
 
 TEST_F(SaveRoutineTest, ManualSavesWriteTheirDebugLines) {
-    m_log.setEnabled(true);
+    m_document.log().setEnabled(true);
     struct Case { int format; bool blocked; const char* line; };
     const std::vector<Case> cases = {
         {0, false, "   保存文件成功 【 N1.jpg 】"}, {0, true, "   保存文件失败 【 N2.jpg 】"},

@@ -54,7 +54,7 @@ TEST(Settings, ReadsEveryKeyFormFromTheFileAsItIsNow) {
         {"invalid GBK around", head + "\xFF\xFE\r\n" + r + "=\x81\r\n", keys::kResolution, "\uFFFD", "10", 0, false},
     };
     vellumo::test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(home.settingsPath());
@@ -69,7 +69,7 @@ TEST(Settings, ReadsEveryKeyFormFromTheFileAsItIsNow) {
 
 TEST(Settings, FirstWriteCreatesOneSectionWithOneKey) {
     vellumo::test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     settings.write(keys::kPixelWidth, QStringLiteral("800"));
     EXPECT_EQ(fileBytes(home.settingsPath()), "[" + gbk(keys::kSection) + "]\r\n" + gbk(keys::kPixelWidth) + "=800\r\n");
 
@@ -87,7 +87,7 @@ TEST(Settings, WritesKeepUnknownKeysAndOtherSectionsByteForByte) {
     const QByteArray before = composer + "[" + gbk(keys::kSection) + "]\r\n" + gbk(QStringLiteral("将来的键")) + "=x\r\n; kept\r\n"
         + gbk(keys::kSaveFolder) + "=/old\r\n\r\n";
     ASSERT_TRUE(writeFileBytes(home.settingsPath(), before));
-    const Settings settings(home.program());
+    Settings settings(home.program());
 
     settings.write(keys::kSaveFolder, QStringLiteral("/新"));
     settings.write(keys::kShare, 1);
@@ -100,7 +100,7 @@ TEST(Settings, WritesKeepUnknownKeysAndOtherSectionsByteForByte) {
 
 TEST(Settings, SharedMachinesKeepTheirSeparatorBytes) {
     vellumo::test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     const QString value = QStringLiteral("扫描仪 A\x01扫描仪 B\x01");
     settings.write(keys::kSharedDevices, value);
     EXPECT_EQ(settings.text(keys::kSharedDevices), value);
@@ -109,7 +109,7 @@ TEST(Settings, SharedMachinesKeepTheirSeparatorBytes) {
 TEST(Settings, UnusableFolderBehavesAsIfEveryKeyWereAbsent) {
     vellumo::test::TempHome home;
     ASSERT_TRUE(writeFileBytes(home.root() + QStringLiteral("/plain"), "x"));
-    const Settings settings(home.root() + QStringLiteral("/plain"));
+    Settings settings(home.root() + QStringLiteral("/plain"));
     settings.write(keys::kResolution, QStringLiteral("300"));
     EXPECT_EQ(settings.text(keys::kResolution), QString());
     EXPECT_EQ(settings.text(keys::kJpegQuality, QStringLiteral("10")), QStringLiteral("10"));

@@ -28,9 +28,9 @@ bool ScriptedPrompts::confirm(const QString& text, PromptIcon icon, const QStrin
     return takeOr(confirmAnswers, true);
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title, const QString& initial) {
-    record(QStringLiteral("input"), prompt, PromptIcon::None, title + QStringLiteral("|") + initial);
-    return takeOr(inputAnswers, std::optional<QString>());
+std::optional<int> ScriptedPrompts::inputNumber(const QString& prompt, const QString& title, int initial) {
+    record(QStringLiteral("input"), prompt, PromptIcon::None, title + QStringLiteral("|") + QString::number(initial));
+    return takeOr(numberAnswers, std::optional<int>());
 }
 
 std::optional<QString> ScriptedPrompts::chooseFolder(const QString& prompt, const QString&) {

@@ -46,7 +46,7 @@ TEST(CustomNameChoice, WhatEachButtonStores) {
     };
     for (const Case& c : cases) {
         test::TempHome home;
-        const Settings settings(home.program());
+        Settings settings(home.program());
         settings.write(keys::kCustomName, QStringLiteral("OLD"));
         settings.write(keys::kCustomReset, QStringLiteral("1"));
         settings.write(keys::kNameCounter, QStringLiteral("7"));
@@ -68,7 +68,7 @@ TEST(CustomNameChoice, WhatEachButtonStores) {
 
 TEST(CustomNameDialog, CaptionsDefaultsAndButtons) {
     test::TempHome home;
-    const Settings settings(home.program());
+    Settings settings(home.program());
     settings.write(keys::kCustomName, QStringLiteral("OLD"));
     NamingState naming{true, QStringLiteral("OLD"), true};
     test::ScriptedPrompts prompts;

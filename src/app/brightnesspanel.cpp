@@ -1,0 +1,58 @@
+#include "app/brightnesspanel.h"
+
+#include "app/designgeometry.h"
+#include "app/placement.h"
+#include "settings/settingkeys.h"
+#include "ui/eventhooks.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+namespace vellumo {
+
+using namespace placement;
+
+BrightnessPanel::BrightnessPanel(QWidget* client, Settings& settings)
+    : m_storedIgnoreWhite(settings, keys::kIgnoreWhite), m_storedDifference(settings, keys::kBrightnessDifference) {
+    build(client);
+}
+
+void BrightnessPanel::build(QWidget* client) {
+    QFrame* p = m_panel = boxPanel(client, design::kBrightnessPanel, QStringLiteral("亮度"));
+    m_slider = place<QSlider>(p, {4, 4, 460, 24}, Qt::Horizontal);
+    m_slider->setRange(0, 200);
+    m_slider->setValue(100);
+    m_slider->setAccessibleName(QStringLiteral("亮度"));
+    m_value = place<QLabel>(p, {194, 30, 80, 16});
+    m_before = place<QLabel>(p, {4, 48, 224, 316});
+    m_after = place<QLabel>(p, {240, 48, 224, 316});
+    m_before->setScaledContents(true);
+    m_after->setScaledContents(true);
+    m_ignoreWhite = place<QCheckBox>(p, {4, 368, 80, 20}, QStringLiteral("忽略白色"));
+    m_allowedDifference = labelled<QLineEdit>(p, QStringLiteral("允许差值："), {88, 367, 56, 20}, {144, 369, 32, 20});
+    m_done = place<QPushButton>(p, {192, 368, 128, 20}, QStringLiteral("完成"));
+    m_cancel = place<QPushButton>(p, {336, 368, 128, 20}, QStringLiteral("取消"));
+    p->hide();
+}
+
+void BrightnessPanel::restore() {
+    m_ignoreWhite->setChecked(m_storedIgnoreWhite.value());
+    m_allowedDifference->setText(m_storedDifference.value());
+}
+
+void BrightnessPanel::connectStorage() {
+    connect(m_ignoreWhite, &QCheckBox::clicked, this, [this](bool on) { m_storedIgnoreWhite.set(on); });
+    onFocusOut(m_allowedDifference, [this] { m_storedDifference.set(m_allowedDifference->text()); });
+}
+
+bool BrightnessPanel::ignoreWhite() const {
+    return m_ignoreWhite->isChecked();
+}
+
+int BrightnessPanel::allowedDifference() const {
+    return toInteger(m_allowedDifference->text());
+}
+
+} // namespace vellumo

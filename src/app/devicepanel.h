@@ -1,0 +1,108 @@
+#pragma once
+
+#include "scanning/scansettings.h"
+#include "settings/setting.h"
+
+#include <QObject>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vellumo {
+
+class Prompts;
+
+/// The colour-mode entries; the values are the scanner's pixel types.
+enum class ColourMode { BlackAndWhite = 0, Grey = 1, Colour = 2 };
+/// The paper-size entries.
+enum class PaperChoice { A4 = 0, A3 = 1, Custom = 2 };
+
+/// The group "扫描设备": device list, colour mode, resolution, paper size and frame, the overlay
+/// and background options, and the pixel size of saved pictures. It stores its own settings
+/// and offers what it shows as typed values.
+class DevicePanel final : public QObject {
+    Q_OBJECT
+public:
+    DevicePanel(QWidget* client, Settings& settings, Prompts& prompts);
+
+    /// Shows the stored values; nothing is written back.
+    void restore();
+    /// From now on every change the user makes is stored.
+    void connectStorage();
+    /// Lists the devices of a refresh and makes `current` the chosen one.
+    void showDevices(const QVector<DeviceEntry>& entries, int current);
+
+    bool hasDevice() const;
+    QString deviceText() const;
+    ColourMode colourMode() const;
+    int resolution() const;
+    PaperChoice paperChoice() const;
+    /// Millimetres of the frame as the paper choice or the custom fields say.
+    double frameWidthMm() const;
+    double frameHeightMm() const;
+    /// The parameters of a scan as the controls stand.
+    ScanParameters scanParameters() const;
+    bool overlay() const;
+    /// 0x00BBGGRR colour of "透明颜色：".
+    std::uint32_t transparentColour() const { return m_transparentColour; }
+    QString backgroundPicture() const;
+    /// "宽度：" and "高度：" of "图片像素：" as typed; empty when not used.
+    QString pixelWidthText() const;
+    QString pixelHeightText() const;
+
+    QFrame* group() const { return m_group; }
+    QComboBox* deviceList() const { return m_deviceList; }
+    QPushButton* refresh() const { return m_refresh; }
+    QComboBox* colourModeList() const { return m_colourMode; }
+    QLineEdit* resolutionField() const { return m_resolution; }
+    QComboBox* paperSizeList() const { return m_paperSize; }
+    QLineEdit* paperWidthField() const { return m_paperWidth; }
+    QLineEdit* paperHeightField() const { return m_paperHeight; }
+    QCheckBox* overlayBox() const { return m_overlay; }
+    QPushButton* transparentColourButton() const { return m_transparentColourButton; }
+    QLineEdit* backgroundField() const { return m_background; }
+    QPushButton* backgroundBrowse() const { return m_backgroundBrowse; }
+    QLineEdit* pixelWidthField() const { return m_pixelWidth; }
+    QLineEdit* pixelHeightField() const { return m_pixelHeight; }
+
+private:
+    void build(QWidget* client);
+    void onColourModeChosen();
+    void applyPaperChoice();
+    void setTransparentColour(std::uint32_t colour);
+    void chooseTransparentColour();
+    void onPixelSizeLeft(QLineEdit* left, TextSetting& leftStored, QLineEdit* other, TextSetting& otherStored);
+
+    Prompts& m_prompts;
+    TextSetting m_defaultDevice;
+    IntSetting m_storedColourMode; // the entry's position
+    TextSetting m_storedResolution;
+    FlagSetting m_storedOverlay;
+    IntSetting m_storedTransparentColour;
+    TextSetting m_storedPixelWidth;
+    TextSetting m_storedPixelHeight;
+    std::uint32_t m_transparentColour = 0;
+
+    QFrame* m_group = nullptr;
+    QComboBox* m_deviceList = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QComboBox* m_colourMode = nullptr;
+    QLineEdit* m_resolution = nullptr;
+    QComboBox* m_paperSize = nullptr;
+    QLineEdit* m_paperWidth = nullptr;
+    QLineEdit* m_paperHeight = nullptr;
+    QCheckBox* m_overlay = nullptr;
+    QPushButton* m_transparentColourButton = nullptr;
+    QLineEdit* m_background = nullptr;
+    QPushButton* m_backgroundBrowse = nullptr;
+    QPushButton* m_backgroundClear = nullptr;
+    QLineEdit* m_pixelWidth = nullptr;
+    QLineEdit* m_pixelHeight = nullptr;
+};
+
+} // namespace vellumo

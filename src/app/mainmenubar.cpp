@@ -1,0 +1,165 @@
+#include "app/mainmenubar.h"
+
+#include "document/scanstate.h"
+#include "platform/prompts.h"
+#include "settings/settingkeys.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace vellumo {
+
+namespace {
+
+const QString kVendorNotice = QStringLiteral(
+    "Vellumo 仅通过官方网站及授权经销商发布与销售，请认准正版渠道。\n\n"
+    "本公司的技术支持范围仅限于本软件本身，不包括扫描仪、打印机等硬件设备及其驱动程序的安装与维修；"
+    "硬件问题请联系设备厂商。");
+
+QAction* item(QMenu* menu, const QString& caption, bool checkable = false) {
+    QAction* action = menu->addAction(caption);
+    action->setCheckable(checkable);
+    return action;
+}
+
+/// The stored check items and their keys.
+std::vector<std::pair<QAction*, QString>> storedChecks(const MainMenus& m) {
+    return {{m.backgroundCorrection, keys::kBackgroundCorrection}, {m.autoSave, keys::kAutoSave},
+            {m.idScanAutoSave, keys::kIdScanAutoSave},             {m.idCopyAutoSave, keys::kIdCopyAutoSave},
+            {m.showScannerDialog, keys::kShowScannerDialog},       {m.shareScanner, keys::kShare},
+            {m.searchShared, keys::kSearchShare},                  {m.ignoreUpdates, keys::kIgnoreUpdates}};
+}
+
+} // namespace
+
+MainMenuBar::MainMenuBar(QMenuBar* bar, Settings& settings, Prompts& prompts, ScanState& scan)
+    : QObject(bar), m_settings(settings), m_prompts(prompts), m_scan(scan),
+      m_colourTolerance(settings, keys::kColourTolerance), m_backgroundTolerance(settings, keys::kBackgroundTolerance),
+      m_autoRotate(settings, keys::kAutoRotate),
+      m_feederMode(settings, keys::kFeederMode, FeederMode::One, {FeederMode::One, FeederMode::Two}) {
+    build(bar);
+    connect(m_items.vendorNotice, &QAction::triggered, this, &MainMenuBar::showVendorNotice);
+}
+
+void MainMenuBar::build(QMenuBar* bar) {
+    MainMenus& m = m_items;
+    m.fileMenu = bar->addMenu(QStringLiteral("菜单"));
+    m.detect = item(m.fileMenu, QStringLiteral("检测"));
+    m.debug = item(m.fileMenu, QStringLiteral("调试"), true);
+    m.close = item(m.fileMenu, QStringLiteral("关闭"));
+
+    QMenu* menu = m.optionsMenu = bar->addMenu(QStringLiteral("选项"));
+    m.colourTolerance = item(menu, QStringLiteral("色差值"));
+    m.backgroundTolerance = item(menu, QStringLiteral("背景色差值"));
+    menu->addSeparator();
+    m.getBackground = item(menu, QStringLiteral("获取背景数据"));
+    m.backgroundCorrection = item(menu, QStringLiteral("背景矫正模式"), true);
+    menu->addSeparator();
+    m.autoSave = item(menu, QStringLiteral("普通扫描自动保存"), true);
+    m.idScanAutoSave = item(menu, QStringLiteral("证件扫描自动保存"), true);
+    m.idCopyAutoSave = item(menu, QStringLiteral("证件复印自动保存"), true);
+    menu->addSeparator();
+    m.showScannerDialog = item(menu, QStringLiteral("提示界面"), true);
+    m.customNaming = item(menu, QStringLiteral("自定义命名"), true);
+    m.autoRotateMenu = menu->addMenu(QStringLiteral("自动调整"));
+    const QString angles[4] = {QStringLiteral("0度"), QStringLiteral("90度"), QStringLiteral("180度"),
+                               QStringLiteral("270度")};
+    for (int i = 0; i < 4; ++i)
+        m.rotate[i] = item(m.autoRotateMenu, angles[i], true);
+    menu->addSeparator();
+    m.feederMode1 = item(menu, QStringLiteral("输稿器模式1"), true);
+    m.feederMode2 = item(menu, QStringLiteral("输稿器模式2"), true);
+    menu->addSeparator();
+    m.shareScanner = item(menu, QStringLiteral("共享扫描仪"), true);
+    m.shareSetup = item(menu, QStringLiteral("设置共享设备"));
+    m.searchShared = item(menu, QStringLiteral("搜索共享扫描仪"), true);
+
+    m.aboutMenu = bar->addMenu(QStringLiteral("关于"));
+    m.vendorNotice = item(m.aboutMenu, QStringLiteral("声明"));
+    m.aboutMenu->addSeparator();
+    m.manualUpdate = item(m.aboutMenu, QStringLiteral("手动更新"));
+    m.ignoreUpdates = item(m.aboutMenu, QStringLiteral("忽略更新"), true);
+}
+
+void MainMenuBar::restore() {
+    for (const auto& [check, key] : storedChecks(m_items))
+        check->setChecked(FlagSetting(m_settings, key).value());
+    const bool two = m_feederMode.value() == FeederMode::Two;
+    m_items.feederMode2->setChecked(two);
+    m_items.feederMode1->setChecked(!two);
+    const int angle = m_autoRotate.value();
+    for (int i = 0; i < 4; ++i)
+        m_items.rotate[i]->setChecked(angle == i * 90);
+    m_scan.colourTolerance = m_colourTolerance.value();
+    m_scan.backgroundTolerance = m_backgroundTolerance.value();
+}
+
+void MainMenuBar::connectStorage() {
+    for (const auto& [check, key] : storedChecks(m_items))
+        connect(check, &QAction::triggered, this,
+                [this, key = key](bool checked) { FlagSetting(m_settings, key).set(checked); });
+    for (int i = 0; i < 4; ++i) {
+        connect(m_items.rotate[i], &QAction::triggered, this, [this, i] {
+            m_autoRotate.set(i * 90);
+            for (int k = 0; k < 4; ++k)
+                m_items.rotate[k]->setChecked(k == i);
+        });
+    }
+    connect(m_items.feederMode1, &QAction::triggered, this,
+            [this] { chooseFeederMode(m_items.feederMode1, m_items.feederMode2); });
+    connect(m_items.feederMode2, &QAction::triggered, this,
+            [this] { chooseFeederMode(m_items.feederMode2, m_items.feederMode1); });
+    connect(m_items.colourTolerance, &QAction::triggered, this,
+            [this] { askTolerance(m_colourTolerance, m_scan.colourTolerance); });
+    connect(m_items.backgroundTolerance, &QAction::triggered, this,
+            [this] { askTolerance(m_backgroundTolerance, m_scan.backgroundTolerance); });
+}
+
+void MainMenuBar::askTolerance(IntSetting& stored, int& tolerance) {
+    const auto number = m_prompts.inputNumber(QStringLiteral("请输入图像处理的允许色差值"),
+                                              QStringLiteral("设置色差值"), stored.value());
+    if (!number)
+        return;
+    stored.set(*number);
+    tolerance = *number;
+}
+
+void MainMenuBar::chooseFeederMode(QAction* chosen, QAction* other) {
+    // The click has already inverted the chosen item; the other item takes the opposite state.
+    other->setChecked(!chosen->isChecked());
+    m_feederMode.set(feederMode());
+}
+
+std::optional<int> MainMenuBar::autoTurn() const {
+    for (int i = 0; i < 4; ++i)
+        if (m_items.rotate[i]->isChecked())
+            return i * 90;
+    return std::nullopt;
+}
+
+FeederMode MainMenuBar::feederMode() const {
+    return m_items.feederMode2->isChecked() ? FeederMode::Two : FeederMode::One;
+}
+
+bool MainMenuBar::autoSave() const {
+    return m_items.autoSave->isChecked();
+}
+
+bool MainMenuBar::showScannerDialog() const {
+    return m_items.showScannerDialog->isChecked();
+}
+
+bool MainMenuBar::backgroundCorrection() const {
+    return m_items.backgroundCorrection->isChecked();
+}
+
+bool MainMenuBar::shareScanner() const {
+    return m_items.shareScanner->isChecked();
+}
+
+void MainMenuBar::showVendorNotice() {
+    m_prompts.message(kVendorNotice, PromptIcon::Information, QStringLiteral("声明"));
+}
+
+} // namespace vellumo

@@ -1,0 +1,30 @@
+#include "app/percentpanel.h"
+
+#include "app/designgeometry.h"
+#include "app/placement.h"
+
+namespace vellumo {
+
+using namespace placement;
+
+PercentPanel::PercentPanel(QWidget* client, const QString& caption) {
+    const int width = design::kProgressPanel.width();
+    m_panel = boxPanel(client, QRect(QPoint(0, 0), design::kProgressPanel), caption);
+    label(m_panel, caption, {0, 8, width, 20})->setAlignment(Qt::AlignCenter);
+    m_percent = label(m_panel, QStringLiteral("0%"), {0, 34, width, 20});
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_panel->hide();
+}
+
+void PercentPanel::setShown(bool shown) {
+    setPercent(0);
+    m_panel->setVisible(shown);
+    if (shown)
+        m_panel->raise();
+}
+
+void PercentPanel::setPercent(int percent) {
+    m_percent->setText(QString::number(percent) + QStringLiteral("%"));
+}
+
+} // namespace vellumo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace vellumo {
+
+/// A small hidden panel with a caption and a percentage: "正在处理图片" while the clean-up
+/// pass runs, "正在搜索" while sharing hosts are searched.
+class PercentPanel final : public QObject {
+    Q_OBJECT
+public:
+    PercentPanel(QWidget* client, const QString& caption);
+
+    /// Shows the panel above everything with "0%", or hides it.
+    void setShown(bool shown);
+    void setPercent(int percent);
+
+    QFrame* panel() const { return m_panel; }
+    QLabel* percentLabel() const { return m_percent; }
+
+private:
+    QFrame* m_panel = nullptr;
+    QLabel* m_percent = nullptr;
+};
+
+} // namespace vellumo
