@@ -5,6 +5,7 @@
 #include "app/mainmenubar.h"
 #include "app/placement.h"
 #include "settings/settingkeys.h"
+#include "ui/comboaccessibility.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@ namespace vellumo {
 namespace {
 
 QWidget* centralClient(QMainWindow* window) {
+    installComboAccessibility();
     auto* client = new QWidget(window);
     window->setCentralWidget(client);
     return client;

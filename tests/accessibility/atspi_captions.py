@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Lists every accessible name of the running Vellumo application through AT-SPI and checks
-that the given captions are all among them. Exit 0 when every caption is reachable."""
+"""Lists every accessible node of the running Vellumo application through AT-SPI and checks
+that the given captions are all reachable: a control's caption must be carried by a node that
+is not a label (a field named only by the label beside it is not reachable), a caption marked
+"label:" may be carried by a label. Exit 0 when every caption is reachable."""
 import sys
 import time
 
@@ -8,12 +10,13 @@ import pyatspi
 
 
 def names_of(node, depth=0, found=None):
-    found = set() if found is None else found
+    """Maps every accessible name to the set of roles of the nodes carrying it."""
+    found = {} if found is None else found
     if node is None or depth > 40:
         return found
     try:
         if node.name:
-            found.add(node.name)
+            found.setdefault(node.name, set()).add(node.getRoleName())
         for i in range(node.childCount):
             names_of(node.getChildAtIndex(i), depth + 1, found)
     except Exception:  # a node that went away while walking
@@ -40,7 +43,13 @@ def main():
         print("the application did not appear on the accessibility bus")
         return 1
     names = names_of(app)
-    missing = [caption for caption in wanted if caption not in names]
+
+    def reachable(entry):
+        if entry.startswith("label:"):
+            return entry[len("label:"):] in names
+        return bool(names.get(entry, set()) - {"label"})
+
+    missing = [caption for caption in wanted if not reachable(caption)]
     for caption in missing:
         print("not reachable:", caption)
     print(f"{len(wanted) - len(missing)} of {len(wanted)} captions reachable")

@@ -2,20 +2,29 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QSet>
+#include <QMultiHash>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
 namespace {
 
-void collectNames(QAccessibleInterface* node, QSet<QString>& names, int depth = 0) {
+/// Every accessible name with the roles of the nodes that carry it.
+void collectNames(QAccessibleInterface* node, QMultiHash<QString, QAccessible::Role>& names, int depth = 0) {
     if (!node || depth > 40)
         return;
     const QString name = node->text(QAccessible::Name);
     if (!name.isEmpty())
-        names.insert(name);
+        names.insert(name, node->role());
     for (int i = 0; i < node->childCount(); ++i)
         collectNames(node->child(i), names, depth + 1);
+}
+
+/// A control is reachable by its caption when a node other than a label carries it: a field
+/// named only by the label beside it is not.
+bool reachableControl(const QMultiHash<QString, QAccessible::Role>& names, const QString& caption) {
+    const QList<QAccessible::Role> roles = names.values(caption);
+    return std::any_of(roles.begin(), roles.end(), [](QAccessible::Role role) { return role != QAccessible::StaticText; });
 }
 
 // Screen readers and automation find every control by the caption a user sees.
@@ -26,16 +35,15 @@ TEST(Accessibility, EveryControlIsReachableByItsCaption) {
     f.window->show();
     QApplication::processEvents();
 
-    QSet<QString> names;
+    QMultiHash<QString, QAccessible::Role> names;
     collectNames(QAccessible::queryAccessibleInterface(f.window.get()), names);
 
     const char* captions[] = {
         "普通扫描", "普通复印", "证件复印", "自动输稿模式", "连续扫描证件", "分割保存", "打开保存目录", "PDF合成",
         "自营商城", "帮助中心", "联系客服", "识别图中文字",
-        "选择输入设备：", "刷新", "色彩模式：", "扫描分辨率：", "DPI", "扫描纸张尺寸：", "扫描宽度：", "扫描高度：",
-        "启用扫描叠加模式", "透明颜色：", "加入背景：", "图片像素：", "宽度：", "高度：",
+        "选择输入设备：", "刷新", "色彩模式：", "扫描分辨率：", "扫描纸张尺寸：", "扫描宽度：", "扫描高度：",
+        "启用扫描叠加模式", "透明颜色：", "加入背景：", "宽度：", "高度：",
         "保存位置：", "保存格式：", "图片质量：", "手动保存", "保存并打开目录", "序号", "地址",
-        "关闭推荐", "正在检测更新...",
         "裁减", "旋转90°", "旋转270°", "自由旋转", "1:1", "缩放显示", "亮度",
         "菜单", "检测", "调试", "关闭", "选项", "色差值", "背景色差值", "获取背景数据", "背景矫正模式",
         "普通扫描自动保存", "证件扫描自动保存", "证件复印自动保存", "提示界面", "自定义命名", "自动调整",
@@ -43,7 +51,10 @@ TEST(Accessibility, EveryControlIsReachableByItsCaption) {
         "搜索共享扫描仪", "关于", "声明", "手动更新", "忽略更新",
     };
     for (const char* caption : captions)
-        EXPECT_TRUE(names.contains(QString::fromUtf8(caption))) << caption;
+        EXPECT_TRUE(reachableControl(names, QString::fromUtf8(caption))) << caption;
+    // Plain texts a reader reads out.
+    for (const char* text : {"DPI", "图片像素：", "关闭推荐", "正在检测更新..."})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(text))) << text;
 }
 
 } // namespace

@@ -105,6 +105,11 @@ TEST_P(RestoreFromFile, ControlsFollowTheStoredValues) {
 }
 
 const RestoreCase kRestoreCases[] = {
+    {"ChoicesOutOfRangeShowTheFirstEntry", "色彩模式=5\n图片格式=-1\n", 1000, [](MainWindowFixture& f) {
+         EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("彩色"));
+         EXPECT_EQ(f.devices().colourMode(), ColourMode::Colour);
+         EXPECT_EQ(f.savePanel().formatList()->currentText(), QStringLiteral("JPG"));
+     }},
     {"UnknownRotationChecksNone", "自动旋转=45\n", 1000, [](MainWindowFixture& f) {
          for (QAction* item : f.menus().items().rotate)
              EXPECT_FALSE(item->isChecked());

@@ -2,6 +2,7 @@
 #include "imaging/bmpcodec.h"
 #include "settings/gbk.h"
 #include "platform/scanner.h"
+#include "imaging/picture.h"
 #include "scanning/cleanuppass.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -193,6 +195,124 @@ TEST(ScanWorkflow, CopyPrintsTheBoardOrReportsAMissingPrinter) {
     w.press(MainButton::Copy);
     EXPECT_EQ(w.prompts.shown.back().text, QStringLiteral("没有找到默认打印机"));
     EXPECT_EQ(w.prompts.shown.back().icon, PromptIcon::Error);
+}
+
+TEST(ScanFailures, ACopyThatEndsWithoutAPagePrintsNothingLater) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeScanner&)> fail;
+    };
+    const Case cases[] = {
+        {"OptionsFormCancelled", [](FakeScanner& s) { s.refuseAcquire = kScanCancelled; }},
+        {"DeviceRefusesToStart", [](FakeScanner& s) { s.refuseAcquire = QStringLiteral("设备故障"); }},
+        {"DeviceCannotBeOpened", [](FakeScanner& s) { s.refuseSelect = QStringLiteral("无法打开设备"); }},
+        {"ErrorMidScan", [](FakeScanner& s) { s.script.push_back({{}, QStringLiteral("扫描仪卡纸")}); }},
+        {"FinishedWithoutAPage", [](FakeScanner& s) { s.script.push_back({}); }},
+    };
+    for (const Case& c : cases) {
+        ScanningWindow w(QStringLiteral("偏小=1\n"));
+        c.fail(w.scanner);
+        w.press(MainButton::Copy);
+        EXPECT_FALSE(w.document().scan().flags.copyPending) << c.name;
+        w.scanner.refuseAcquire.clear();
+        w.scanner.refuseSelect.clear();
+        w.scanner.script.push_back({{FakeScanner::bmpPage(300, 200, Qt::green)}});
+        w.press(MainButton::PlainScan);
+        EXPECT_EQ(w.document().currentImage().size(), QSize(300, 200)) << c.name;
+        EXPECT_TRUE(w.printer.pages.empty()) << c.name;
+    }
+}
+
+TEST(ScanFailures, ASecondPressWhileTheFirstWaitsIsRefusedAloneAndTheFirstPageIsSaved) {
+    ScanningWindow w(QStringLiteral("偏小=1\n自动保存=1\n"));
+    w.scanner.script.push_back({{}, {}, false}); // under way until the page is sent below
+    const QByteArray firstPage = FakeScanner::bmpPage(320, 240, Qt::darkBlue);
+    QTimer::singleShot(20, [&] { w.window->pressMainButton(MainButton::PlainScan); });
+    QTimer::singleShot(60, [&] {
+        Q_EMIT w.scanner.imageEvent(firstPage);
+        w.scanner.cancel();
+    });
+    w.press(MainButton::PlainScan);
+
+    EXPECT_EQ(w.prompts.count(QStringLiteral("扫描失败：设备忙，请等待当前扫描结束")), 1);
+    EXPECT_EQ(w.scanner.acquisitions.size(), 1u);
+    const QStringList saved = w.window->saving().list().allPaths();
+    ASSERT_EQ(saved.size(), 1) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    const auto picture = Picture::fromFile(saved[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->image().size(), QSize(320, 240));
+    const QRgb pixel = picture->image().pixel(5, 5); // the first page's own content
+    EXPECT_GT(qBlue(pixel), 100);
+    EXPECT_LT(qRed(pixel), 40);
+}
+
+TEST(ScanFailures, ACancelIsQuietAndAFailureIsReportedOnce) {
+    ScanningWindow w(QStringLiteral("偏小=1\n自动保存=1\n提示界面=1\n"));
+    w.scanner.refuseAcquire = kScanCancelled;
+    w.press(MainButton::PlainScan);
+    EXPECT_TRUE(w.prompts.shown.empty()) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+
+    w.scanner.refuseAcquire.clear();
+    w.scanner.script.push_back({{}, QStringLiteral("扫描仪卡纸")});
+    w.press(MainButton::PlainScan);
+    ASSERT_EQ(w.prompts.shown.size(), 1u) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(w.prompts.shown[0].text, QStringLiteral("扫描失败：扫描仪卡纸"));
+    EXPECT_TRUE(w.window->saving().list().allPaths().isEmpty());
+}
+
+TEST(ScanPages, PagesOfOneAcquisitionAreHandledOneAtATime) {
+    // The low-resolution warning runs a modal loop in which the second sheet arrives.
+    ScanningWindow w;
+    int open = 0, deepest = 0;
+    w.prompts.onShow = [&](const ScriptedPrompts::Shown&) {
+        deepest = std::max(deepest, ++open);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        --open;
+    };
+    w.scanner.script.push_back({{FakeScanner::bmpPage(300, 200, Qt::red), FakeScanner::bmpPage(300, 200, Qt::blue)}});
+    w.press(MainButton::PlainScan);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(w.prompts.shown.size(), 2u);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(QColor(w.document().currentImage().pixel(5, 5)), QColor(Qt::blue)); // the last sheet wins
+}
+
+TEST(ScanPages, AnAcquisitionStartedInsideAnImageEventIsDeliveredAtOnce) {
+    ScanningWindow w(QStringLiteral("偏小=1\n"));
+    ImagePipeline& pipeline = w.window->scanning().pipeline();
+    ScanState& state = w.document().scan();
+    bool secondArrivedInside = false;
+    pipeline.hooks().secondSide = [&] {
+        w.pump.waitWhile([&] { return w.scanner.isBusy(); }, 10, 100);
+        w.scanner.script.push_back({{FakeScanner::bmpPage(120, 80, Qt::yellow)}});
+        ASSERT_TRUE(pipeline.scan(w.devices().scanParameters(), false, false,
+                                  [](ModeFlags& flags) { flags.captureOnly = true; }));
+        w.pump.waitWhile([&] { return state.capturedImage.isNull(); }, 10, 100);
+        secondArrivedInside = !state.capturedImage.isNull();
+        state.flags.idSideOnePending = false;
+    };
+    w.scanner.script.push_back({{FakeScanner::bmpPage(300, 200, Qt::red)}});
+    ASSERT_TRUE(pipeline.scan(w.devices().scanParameters(), false, false,
+                              [](ModeFlags& flags) { flags.idSideOnePending = true; }));
+    w.pump.waitWhile([&] { return !secondArrivedInside && w.prompts.shown.empty(); }, 10, 200);
+    EXPECT_TRUE(secondArrivedInside) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(state.capturedImage.size(), QSize(120, 80));
+}
+
+TEST(Preview, TheScrolledBoardStaysUnderTheRulers) {
+    ScanningWindow w(QStringLiteral("偏小=1\n"));
+    w.window->show();
+    w.scanner.script.push_back({{FakeScanner::bmpPage(1600, 1800, Qt::red)}});
+    w.press(MainButton::PlainScan);
+    w.preview().verticalScroll()->setValue(100);
+    w.preview().horizontalScroll()->setValue(100);
+    const QImage shot = w.preview().frame()->grab().toImage();
+    const QColor red(Qt::red);
+    for (const QPoint at : {QPoint(60, 5), QPoint(5, 60), QPoint(5, 5), QPoint(300, 12), QPoint(12, 300)})
+        EXPECT_NE(QColor(shot.pixel(at)), red) << at.x() << "," << at.y();
+    EXPECT_EQ(QColor(shot.pixel(200, 200)), red); // the board itself is shown
 }
 
 TEST(NearColour, SumOfChannelDifferencesWithinTolerance) {
