@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "imaging/picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +52,17 @@ TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheLi
         }
         EXPECT_NE(list.pathAt(0), list.pathAt(1)); // same second, both pages kept
         EXPECT_EQ(w.window->saving().listPanel().view()->topLevelItem(1)->text(0), QStringLiteral("2"));
+        if (format == 3)
+            continue;
+        // Each entry holds its own page: the first the green scan, the second the red one.
+        const QColor expected[2] = {Qt::darkGreen, Qt::darkRed};
+        for (int i = 0; i < 2; ++i) {
+            const auto picture = Picture::fromFile(list.pathAt(i));
+            ASSERT_TRUE(picture) << list.pathAt(i).toStdString();
+            const QColor shown(picture->image().pixel(10, 10));
+            EXPECT_NEAR(shown.red(), expected[i].red(), 12) << extensions[format] << " entry " << i;
+            EXPECT_NEAR(shown.green(), expected[i].green(), 12) << extensions[format] << " entry " << i;
+        }
     }
 }
 
