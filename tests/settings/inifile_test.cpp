@@ -117,7 +117,7 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
         {"CR file", "[s]\rA=1\r[t]\rA=1\r", "s", "B", "2", "[s]\rA=1\rB=2\r\n[t]\rA=1\r"},
         {"key before any section kept", "B=0\r\n", "s", "B", "1", "B=0\r\n[s]\r\nB=1\r\n"},
         {"garbage and invalid GBK kept", "[s]\r\n" + garbage + "\r\nX=\xFF\r\n[\x81]\r\n", "s", "Y", "\U0001F600",
-         "[s]\r\n" + garbage + "\r\nX=\xFF\r\nY=?\r\n[\x81]\r\n"},
+         "[s]\r\n" + garbage + "\r\nX=\xFF\r\nY=\x94\x39\xFC\x36\r\n[\x81]\r\n"},
         {"same value leaves the file as it is", "[s]\nA=1", "s", "A", "1", "[s]\nA=1"},
         {"empty value", "[s]\r\nA=1\r\n", "s", "A", "", "[s]\r\nA=\r\n"},
     };
