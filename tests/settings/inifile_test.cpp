@@ -2,6 +2,7 @@
 #include "settings/inifile.h"
 
 #include "support/doubles.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 using vellumo::IniFile;
 
 using vellumo::test::fileBytes;
+using vellumo::test::runWithoutPrivileges;
 using vellumo::test::writeFileBytes;
 
 namespace {
@@ -160,15 +162,6 @@ TEST_F(IniFileTest, KeepsPermissionBitsAndFollowsSymbolicLinks) {
     EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("2"));
 }
 
-// Root writes through permission bits, so chmod cannot make a folder unwritable for it.
-bool permissionsBind(const QString& folder) {
-    QFile probe(folder + QStringLiteral("/probe"));
-    const bool created = probe.open(QIODevice::WriteOnly);
-    if (created)
-        probe.remove();
-    return !created;
-}
-
 TEST_F(IniFileTest, PlacesThatCannotHoldTheFileFailCleanly) {
     // A path under a regular file fails for every user, root included.
     const QString blocker = m_dir.filePath(QStringLiteral("plain"));
@@ -185,15 +178,14 @@ TEST_F(IniFileTest, UnwritableFolderFailsAndLeavesNoTemporaryFile) {
     const QByteArray before = "[s]\r\nA=1\r\n";
     ASSERT_TRUE(writeFileBytes(path(), before));
     ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500), 0);
-    const bool binds = permissionsBind(m_dir.path());
-    const bool written = IniFile(path()).write("s", "A", "2");
-    const bool created = IniFile(m_dir.filePath(QStringLiteral("new.ini"))).write("s", "A", "2");
+    const std::optional<int> written = runWithoutPrivileges([this] {
+        return int(IniFile(path()).write("s", "A", "2"))
+            | int(IniFile(m_dir.filePath(QStringLiteral("new.ini"))).write("s", "A", "2")) << 1;
+    });
     const QStringList entries = folderEntries();
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
-    if (!binds)
-        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(created);
+    ASSERT_TRUE(written) << "cannot run without privileges";
+    EXPECT_EQ(*written, 0) << "1: the existing file was written, 2: a new file was created";
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(entries, QStringList{QStringLiteral("boot.ini")});
     EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("1"));
@@ -203,9 +195,9 @@ TEST_F(IniFileTest, ReadOnlyFileIsLeftAlone) {
     const QByteArray before = "[s]\r\nA=1\r\n";
     ASSERT_TRUE(writeFileBytes(path(), before));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
-    if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: file permissions do not stop writes";
-    EXPECT_FALSE(IniFile(path()).write("s", "A", "2"));
+    const std::optional<int> written = runWithoutPrivileges([this] { return int(IniFile(path()).write("s", "A", "2")); });
+    ASSERT_TRUE(written) << "cannot run without privileges";
+    EXPECT_EQ(*written, 0);
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
 }
