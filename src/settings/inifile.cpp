@@ -173,7 +173,7 @@ std::optional<QString> IniFile::find(const QString& section, const QString& key)
     if (!data)
         return std::nullopt;
     const std::optional<QByteArray> value = inisyntax::findValue(*data, trimmed(sectionBytes), trimmed(keyBytes));
-    if (!value)
+    if (!value || value->contains('\0'))
         return std::nullopt;
     return gbk::decode(*value);
 }

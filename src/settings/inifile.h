@@ -18,10 +18,14 @@ public:
     const QString& path() const { return m_path; }
 
     /// The value, or nothing when the file, section or key is missing or unreadable.
+    /// A value holding a NUL byte also reads as missing: values are used as paths, and
+    /// open() would stop at the NUL and reach another place.
     std::optional<QString> find(const QString& section, const QString& key) const;
     /// The value, or the empty text when absent.
     QString read(const QString& section, const QString& key) const;
-    /// False when the file cannot be written; the file is then left as it was.
+    /// False when the file cannot be written; the file is then left as it was. Refused
+    /// outright (false, nothing touched): a section, key or value holding CR, LF or NUL, and
+    /// a key that is empty or starts a section header or a comment.
     bool write(const QString& section, const QString& key, const QString& value) const;
 
 private:

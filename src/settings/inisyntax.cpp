@@ -131,8 +131,10 @@ Location locate(View data, const std::vector<Line>& lines, View section, View ke
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
-bool hasLineBreak(View text) {
-    return text.contains('\r') || text.contains('\n');
+// A line break would start another line; a NUL ends the text early wherever it is read
+// as a C string, a path above all.
+bool hasBreak(View text) {
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
 }
 
 } // namespace
@@ -198,7 +200,7 @@ std::optional<QByteArray> withValue(const QByteArray& data, View section, View k
 bool writable(View section, View key, View value) {
     if (key.isEmpty() || key.contains('=') || key[0] == '[' || key[0] == ';')
         return false;
-    return !hasLineBreak(section) && !hasLineBreak(key) && !hasLineBreak(value);
+    return !hasBreak(section) && !hasBreak(key) && !hasBreak(value);
 }
 
 } // namespace vellumo::inisyntax

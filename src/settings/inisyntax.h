@@ -24,7 +24,8 @@ std::optional<QByteArray> findValue(View data, View section, View key);
 /// Nothing when the file already holds exactly this line.
 std::optional<QByteArray> withValue(const QByteArray& data, View section, View key, View value);
 
-/// False for names and values that would change the meaning of other lines.
+/// False for names and values that would change the meaning of other lines, and for any
+/// holding a NUL byte.
 bool writable(View section, View key, View value);
 
 } // namespace vellumo::inisyntax

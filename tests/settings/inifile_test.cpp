@@ -74,6 +74,9 @@ TEST_F(IniFileTest, ReadsLikeAPrivateProfile) {
         {"trail byte matched exactly", "[s]\r\n\xB0\x41=1\r\n", "s", g("\xB0\x41"), QStringLiteral("1")},
         {"']' as a trail byte inside a header", "[\xB0\x5D]\r\nA=1\r\n", g("\xB0\x5D"), "A", QStringLiteral("1")},
         {"no key asked", "[s]\r\n=1\r\n", "s", "", std::nullopt},
+        // Handed to open() as a folder, it would stop at the NUL and name another place.
+        {"value holding a NUL is absent", QByteArrayLiteral("[s]\r\nA=/tmp/x\0/y\r\nB=2\r\n"), "s", "A", std::nullopt},
+        {"NUL elsewhere harms no other key", QByteArrayLiteral("[s]\r\nA=/tmp/x\0/y\r\nB=2\r\n"), "s", "B", QStringLiteral("2")},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,17 +137,31 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
     }
 }
 
-TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLines) {
+TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLinesOrPaths) {
     const QByteArray before = "[s]\r\nA=1\r\n";
     ASSERT_TRUE(writeFileBytes(path(), before));
+    const QString nul(QChar(0));
+    const struct {
+        QString section;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"s", "A", "1\r\n[t]"},
+        {"s", "A=B", "1"},
+        {"s", "[t]", "1"},
+        {"s", ";A", "1"},
+        {"s", "  ", "1"},
+        {"s\n", "A", "1"},
+        {"s", "A", "/tmp/x" + nul + "/y"},
+        {"s", "A" + nul, "1"},
+        {nul + "s", "A", "1"},
+    };
     const IniFile file(path());
-    EXPECT_FALSE(file.write("s", "A", "1\r\n[t]"));
-    EXPECT_FALSE(file.write("s", "A=B", "1"));
-    EXPECT_FALSE(file.write("s", "[t]", "1"));
-    EXPECT_FALSE(file.write("s", ";A", "1"));
-    EXPECT_FALSE(file.write("s", "  ", "1"));
-    EXPECT_FALSE(file.write("s\n", "A", "1"));
-    EXPECT_EQ(fileBytes(path()), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.section + '|' + c.key + '|' + c.value).toStdString());
+        EXPECT_FALSE(file.write(c.section, c.key, c.value));
+        EXPECT_EQ(fileBytes(path()), before);
+    }
 }
 
 TEST_F(IniFileTest, KeepsPermissionBitsAndFollowsSymbolicLinks) {
