@@ -4,7 +4,7 @@
 #include "settings/inisyntax.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QDebug>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <mutex>
 #include <utility>
 
 namespace vellumo {
@@ -106,20 +108,22 @@ struct LockedFile {
 
 // Opens the file (creating it empty when missing) and holds an exclusive lock on it.
 // Writers replace the file by rename, so after the wait for the lock the path may name
-// a newer file than the one locked: then lock that one instead.
+// a newer file than the one locked: then lock that one instead. The path is the end of
+// any chain of links; a link put in its place meanwhile is refused, not replaced.
 std::optional<LockedFile> lockFile(const QByteArray& path) {
     for (int attempt = 0; attempt < 10000; ++attempt) {
         LockedFile locked;
-        locked.fd = FileDescriptor(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_CREAT | O_EXCL, 0666));
+        locked.fd = FileDescriptor(
+            ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_CREAT | O_EXCL, 0666));
         locked.created = locked.fd.valid();
         if (!locked.fd.valid() && errno == EEXIST)
-            locked.fd = FileDescriptor(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+            locked.fd = FileDescriptor(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
         if (!locked.fd.valid() || !isRegularFile(locked.fd.get(), &locked.info))
             return std::nullopt;
         if (flockRetrying(locked.fd.get()) != 0)
             return std::nullopt;
         struct stat current {};
-        if (::stat(path.constData(), &current) == 0 && current.st_dev == locked.info.st_dev
+        if (::lstat(path.constData(), &current) == 0 && current.st_dev == locked.info.st_dev
             && current.st_ino == locked.info.st_ino)
             return locked;
     }
@@ -154,15 +158,55 @@ bool replaceFile(const QByteArray& path, const struct stat& original, View conte
     return true;
 }
 
-// The file a write must replace: the target of a symbolic link, not the link itself.
-QByteArray targetPath(const QString& path) {
-    const QFileInfo info(path);
-    return QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+// Where a chain of symbolic links ends, as open() would reach it.
+struct LinkEnd {
+    QByteArray path;
+    bool dangling = false; // reached through links, but missing
+};
+
+// Follows the chain one link at a time, so that a write replaces the file at its end and
+// every link stays a link. A relative target counts from the folder of the link naming it.
+std::optional<LinkEnd> followLinks(QByteArray path) {
+    constexpr int kMaxLinks = 40; // where the kernel gives up with ELOOP
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0) {
+            if (errno != ENOENT)
+                return std::nullopt;
+            return LinkEnd{path, links > 0};
+        }
+        if (!S_ISLNK(info.st_mode))
+            return LinkEnd{path, false};
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) == sizeof target)
+            return std::nullopt;
+        const QByteArray next(target, length);
+        path = next.startsWith('/') ? next : folderOf(path) + '/' + next;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+/// What an IniFile keeps between calls; copies of it name the same file and share it.
+struct IniFile::State {
+    std::mutex mutex;
+    bool danglingReported = false;
+};
+
+IniFile::IniFile(QString path) : m_path(std::move(path)), m_state(std::make_shared<State>()) {}
+
+// A link to a missing file usually means a removed disk or share: writing a new file there
+// could land on the wrong disk, and replacing the link would split the settings in two.
+// Every write fails while it lasts; one warning says why.
+void IniFile::reportDangling(const QByteArray& missing) const {
+    const std::lock_guard lock(m_state->mutex);
+    if (std::exchange(m_state->danglingReported, true))
+        return;
+    qWarning().noquote() << QStringLiteral("设置文件 %1 是指向不存在的 %2 的链接，设置未保存")
+                                .arg(m_path, QFile::decodeName(missing));
+}
 
 std::optional<QString> IniFile::find(const QString& section, const QString& key) const {
     const QByteArray sectionBytes = gbk::encode(section);
@@ -191,7 +235,14 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     if (!inisyntax::writable(sectionName, keyName, valueBytes))
         return false;
 
-    const QByteArray path = targetPath(m_path);
+    const std::optional<LinkEnd> end = followLinks(QFile::encodeName(m_path));
+    if (!end)
+        return false;
+    if (end->dangling) {
+        reportDangling(end->path);
+        return false;
+    }
+    const QByteArray& path = end->path;
     std::optional<LockedFile> locked = lockFile(path);
     if (!locked)
         return false;

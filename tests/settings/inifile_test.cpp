@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using vellumo::IniFile;
 
@@ -164,19 +166,101 @@ TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLinesOrPaths) {
     }
 }
 
-TEST_F(IniFileTest, KeepsPermissionBitsAndFollowsSymbolicLinks) {
-    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=1\r\n"));
-    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
-    const QString link = m_dir.filePath(QStringLiteral("link.ini"));
-    ASSERT_TRUE(QFile::link(path(), link));
-
-    ASSERT_TRUE(IniFile(link).write("s", "A", "2"));
-
+bool isLink(const QString& path) {
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("2"));
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool makeLink(const QString& target, const QString& link) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+TEST_F(IniFileTest, WritesAtTheEndOfAChainOfLinksAndKeepsPermissionBits) {
+    // Each case: links as (name, target), written through the first; the chain ends at boot.ini.
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QString>> links;
+    } cases[] = {
+        {"one link", {{"link.ini", "boot.ini"}}},
+        {"three links", {{"a.ini", "b.ini"}, {"b.ini", "c.ini"}, {"c.ini", "boot.ini"}}},
+        {"relative targets count from each link's folder",
+         {{"top.ini", "sub/inner.ini"}, {"sub/inner.ini", "../deeper/../boot.ini"}}},
+        {"absolute target", {{"abs.ini", "@/boot.ini"}}},
+    };
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deeper")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=1\r\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+        for (const auto& [name, target] : c.links) {
+            QString to = target;
+            to.replace(QLatin1Char('@'), m_dir.path());
+            ASSERT_TRUE(makeLink(to, m_dir.filePath(name)));
+        }
+
+        ASSERT_TRUE(IniFile(m_dir.filePath(c.links.front().first)).write("s", "A", "2"));
+
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path()).constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(fileBytes(path()), "[s]\r\nA=2\r\n");
+        for (const auto& link : c.links) {
+            EXPECT_TRUE(isLink(m_dir.filePath(link.first))) << link.first.toStdString();
+            EXPECT_EQ(IniFile(m_dir.filePath(link.first)).read("s", "A"), QStringLiteral("2"));
+            QFile::remove(m_dir.filePath(link.first));
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"boot.ini"});
+    }
+}
+
+struct CapturedWarnings {
+    CapturedWarnings() { s_texts.clear(); m_previous = qInstallMessageHandler(&capture); }
+    ~CapturedWarnings() { qInstallMessageHandler(m_previous); }
+    static void capture(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            s_texts << text;
+    }
+    static inline QStringList s_texts;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(IniFileTest, ADanglingLinkIsReportedOnceAndStaysALink) {
+    const QString missing = m_dir.filePath(QStringLiteral("gone/boot.ini"));
+    const QString first = m_dir.filePath(QStringLiteral("first.ini"));
+    ASSERT_TRUE(makeLink(missing, path()));
+    ASSERT_TRUE(makeLink(QStringLiteral("boot.ini"), first));
+
+    CapturedWarnings warnings;
+    const IniFile file(first);
+    EXPECT_FALSE(file.write("s", "A", "1"));
+    EXPECT_FALSE(file.write("s", "B", "2"));
+    EXPECT_EQ(file.find("s", "A"), std::nullopt);
+
+    ASSERT_EQ(warnings.s_texts.size(), 1) << warnings.s_texts.join('\n').toStdString();
+    EXPECT_TRUE(warnings.s_texts[0].contains(missing)) << warnings.s_texts[0].toStdString();
+    EXPECT_TRUE(isLink(path()));
+    EXPECT_TRUE(isLink(first));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks), QStringList{});
+
+    // Once the file at the end exists again, writes reach it.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("gone")));
+    ASSERT_TRUE(writeFileBytes(missing, ""));
+    EXPECT_TRUE(file.write("s", "A", "1"));
+    EXPECT_EQ(fileBytes(missing), "[s]\r\nA=1\r\n");
+    EXPECT_TRUE(isLink(path()));
+}
+
+TEST_F(IniFileTest, ALoopOfLinksFailsCleanly) {
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    ASSERT_TRUE(makeLink(other, path()));
+    ASSERT_TRUE(makeLink(path(), other));
+    EXPECT_FALSE(IniFile(path()).write("s", "A", "1"));
+    EXPECT_EQ(IniFile(path()).find("s", "A"), std::nullopt);
+    EXPECT_TRUE(isLink(path()));
+    EXPECT_TRUE(isLink(other));
 }
 
 TEST_F(IniFileTest, PlacesThatCannotHoldTheFileFailCleanly) {
