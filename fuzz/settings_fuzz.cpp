@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* section = kSections[pick / keyCount];
     const char* key = kKeys[pick % keyCount];
     const bool written = ini.write(QString::fromUtf8(section), QString::fromUtf8(key), value);
-    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
-        check(!written, "a value with a line break was written");
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0))) {
+        check(!written, "a value with a line break or a NUL was written");
         check(fileBytes(name) == content, "a refused write changed the file");
         return 0;
     }

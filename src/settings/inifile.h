@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
 #include <optional>
 
 namespace vellumo {
 
-/// One INI file with Windows private-profile semantics, stored in GBK.
+/// One INI file with Windows private-profile semantics, stored in GBK (as GB18030, gbk.h).
 /// Sections and keys match without regard to ASCII case; values are trimmed.
 /// Every read goes to the disk afresh; every write replaces the key's line in
 /// place (or appends it to its section, creating file and section) and keeps
 /// every other byte. Writes are atomic (temporary file + rename) and hold an
 /// advisory lock across read-modify-write, so two processes can share the file.
+///
+/// A path that is a symbolic link, or a chain of them, is written at the end of the chain
+/// and every link stays a link. A chain that ends at a missing file is not written: each
+/// write fails, and the first failure is reported as a warning on the log.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -18,14 +25,22 @@ public:
     const QString& path() const { return m_path; }
 
     /// The value, or nothing when the file, section or key is missing or unreadable.
+    /// A value holding a NUL byte also reads as missing: values are used as paths, and
+    /// open() would stop at the NUL and reach another place.
     std::optional<QString> find(const QString& section, const QString& key) const;
     /// The value, or the empty text when absent.
     QString read(const QString& section, const QString& key) const;
-    /// False when the file cannot be written; the file is then left as it was.
+    /// False when the file cannot be written; the file is then left as it was. Refused
+    /// outright (false, nothing touched): a section, key or value holding CR, LF or NUL, and
+    /// a key that is empty or starts a section header or a comment.
     bool write(const QString& section, const QString& key, const QString& value) const;
 
 private:
+    struct State;
+    void reportDangling(const QByteArray& missing) const;
+
     QString m_path;
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace vellumo

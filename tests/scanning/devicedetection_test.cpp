@@ -2,7 +2,6 @@
 
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
-#include "settings/gbk.h"
 #include "platform/qtpump.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"
@@ -217,7 +216,7 @@ const Queue kQueues[] = {
     {"hp", "HP LaserJet M1005", "HP LaserJet m1005 Foomatic"},
     {"office", "", "Generic PCL Printer"},
     {"bare", "", ""},
-    {"lab", "实验室 Noname frontend-tester", ""},
+    {"lab", "实验室 Jörg Noname frontend-tester", ""},
     {"mfp", "Noname frontend-tester", ""},
 };
 
@@ -351,7 +350,7 @@ TEST_F(DetectionRun, DevconListsInTheFormDetectionReads) {
     }
 }
 
-TEST_F(DetectionRun, DevconListsTheConfiguredServersQueuesInGbk) {
+TEST_F(DetectionRun, DevconListsTheConfiguredServersQueuesInGb18030) {
     FakeCupsServer server;
     const ScopedEnv cups("CUPS_SERVER", server.address());
     const DevconRun run = runDevcon({"findall", "=printer"});
@@ -361,7 +360,7 @@ TEST_F(DetectionRun, DevconListsTheConfiguredServersQueuesInGbk) {
     EXPECT_EQ(run.output, "CUPS/hp : HP LaserJet M1005\r\n"
                           "CUPS/office : Generic PCL Printer\r\n"
                           "CUPS/bare : bare\r\n"
-                          "CUPS/lab : " + gbk::encode(QStringLiteral("实验室 Noname frontend-tester")) + "\r\n"
+                          "CUPS/lab : \xCA\xB5\xD1\xE9\xCA\xD2 J\x81\x30\x8B\x32rg Noname frontend-tester\r\n"
                           "CUPS/mfp : Noname frontend-tester\r\n"
                           "5 matching device(s) found.\r\n");
 }
@@ -387,7 +386,7 @@ TEST_F(DetectionRun, ReportsWhatTheHelperFindsAndCleansUp) {
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("发现打印机：HP LaserJet M1005 , Generic PCL Printer , bare , "
-                             "实验室 Noname frontend-tester , Noname frontend-tester\r\n"
+                             "实验室 Jörg Noname frontend-tester , Noname frontend-tester\r\n"
                              "发现扫描仪：Noname frontend-tester , Noname frontend-tester\r\n"
                              "未知设备(疑似驱动未安装)：CanoScan LiDE 200 , HP LaserJet M1005 , "
                              "USB device VID_0BDA&PID_8153\r\n"

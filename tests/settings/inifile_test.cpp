@@ -2,9 +2,11 @@
 #include "settings/inifile.h"
 
 #include "support/doubles.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,10 +16,12 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using vellumo::IniFile;
 
 using vellumo::test::fileBytes;
+using vellumo::test::runWithoutPrivileges;
 using vellumo::test::writeFileBytes;
 
 namespace {
@@ -72,6 +76,9 @@ TEST_F(IniFileTest, ReadsLikeAPrivateProfile) {
         {"trail byte matched exactly", "[s]\r\n\xB0\x41=1\r\n", "s", g("\xB0\x41"), QStringLiteral("1")},
         {"']' as a trail byte inside a header", "[\xB0\x5D]\r\nA=1\r\n", g("\xB0\x5D"), "A", QStringLiteral("1")},
         {"no key asked", "[s]\r\n=1\r\n", "s", "", std::nullopt},
+        // Handed to open() as a folder, it would stop at the NUL and name another place.
+        {"value holding a NUL is absent", QByteArrayLiteral("[s]\r\nA=/tmp/x\0/y\r\nB=2\r\n"), "s", "A", std::nullopt},
+        {"NUL elsewhere harms no other key", QByteArrayLiteral("[s]\r\nA=/tmp/x\0/y\r\nB=2\r\n"), "s", "B", QStringLiteral("2")},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +124,7 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
         {"CR file", "[s]\rA=1\r[t]\rA=1\r", "s", "B", "2", "[s]\rA=1\rB=2\r\n[t]\rA=1\r"},
         {"key before any section kept", "B=0\r\n", "s", "B", "1", "B=0\r\n[s]\r\nB=1\r\n"},
         {"garbage and invalid GBK kept", "[s]\r\n" + garbage + "\r\nX=\xFF\r\n[\x81]\r\n", "s", "Y", "\U0001F600",
-         "[s]\r\n" + garbage + "\r\nX=\xFF\r\nY=?\r\n[\x81]\r\n"},
+         "[s]\r\n" + garbage + "\r\nX=\xFF\r\nY=\x94\x39\xFC\x36\r\n[\x81]\r\n"},
         {"same value leaves the file as it is", "[s]\nA=1", "s", "A", "1", "[s]\nA=1"},
         {"empty value", "[s]\r\nA=1\r\n", "s", "A", "", "[s]\r\nA=\r\n"},
     };
@@ -132,41 +139,128 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
     }
 }
 
-TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLines) {
+TEST_F(IniFileTest, RefusesNamesAndValuesThatWouldBreakOtherLinesOrPaths) {
     const QByteArray before = "[s]\r\nA=1\r\n";
     ASSERT_TRUE(writeFileBytes(path(), before));
+    const QString nul(QChar(0));
+    const struct {
+        QString section;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"s", "A", "1\r\n[t]"},
+        {"s", "A=B", "1"},
+        {"s", "[t]", "1"},
+        {"s", ";A", "1"},
+        {"s", "  ", "1"},
+        {"s\n", "A", "1"},
+        {"s", "A", "/tmp/x" + nul + "/y"},
+        {"s", "A" + nul, "1"},
+        {nul + "s", "A", "1"},
+    };
     const IniFile file(path());
-    EXPECT_FALSE(file.write("s", "A", "1\r\n[t]"));
-    EXPECT_FALSE(file.write("s", "A=B", "1"));
-    EXPECT_FALSE(file.write("s", "[t]", "1"));
-    EXPECT_FALSE(file.write("s", ";A", "1"));
-    EXPECT_FALSE(file.write("s", "  ", "1"));
-    EXPECT_FALSE(file.write("s\n", "A", "1"));
-    EXPECT_EQ(fileBytes(path()), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.section + '|' + c.key + '|' + c.value).toStdString());
+        EXPECT_FALSE(file.write(c.section, c.key, c.value));
+        EXPECT_EQ(fileBytes(path()), before);
+    }
 }
 
-TEST_F(IniFileTest, KeepsPermissionBitsAndFollowsSymbolicLinks) {
-    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=1\r\n"));
-    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
-    const QString link = m_dir.filePath(QStringLiteral("link.ini"));
-    ASSERT_TRUE(QFile::link(path(), link));
-
-    ASSERT_TRUE(IniFile(link).write("s", "A", "2"));
-
+bool isLink(const QString& path) {
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("2"));
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-// Root writes through permission bits, so chmod cannot make a folder unwritable for it.
-bool permissionsBind(const QString& folder) {
-    QFile probe(folder + QStringLiteral("/probe"));
-    const bool created = probe.open(QIODevice::WriteOnly);
-    if (created)
-        probe.remove();
-    return !created;
+bool makeLink(const QString& target, const QString& link) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+TEST_F(IniFileTest, WritesAtTheEndOfAChainOfLinksAndKeepsPermissionBits) {
+    // Each case: links as (name, target), written through the first; the chain ends at boot.ini.
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QString>> links;
+    } cases[] = {
+        {"one link", {{"link.ini", "boot.ini"}}},
+        {"three links", {{"a.ini", "b.ini"}, {"b.ini", "c.ini"}, {"c.ini", "boot.ini"}}},
+        {"relative targets count from each link's folder",
+         {{"top.ini", "sub/inner.ini"}, {"sub/inner.ini", "../deeper/../boot.ini"}}},
+        {"absolute target", {{"abs.ini", "@/boot.ini"}}},
+    };
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("deeper")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=1\r\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+        for (const auto& [name, target] : c.links) {
+            QString to = target;
+            to.replace(QLatin1Char('@'), m_dir.path());
+            ASSERT_TRUE(makeLink(to, m_dir.filePath(name)));
+        }
+
+        ASSERT_TRUE(IniFile(m_dir.filePath(c.links.front().first)).write("s", "A", "2"));
+
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path()).constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(fileBytes(path()), "[s]\r\nA=2\r\n");
+        for (const auto& link : c.links) {
+            EXPECT_TRUE(isLink(m_dir.filePath(link.first))) << link.first.toStdString();
+            EXPECT_EQ(IniFile(m_dir.filePath(link.first)).read("s", "A"), QStringLiteral("2"));
+            QFile::remove(m_dir.filePath(link.first));
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"boot.ini"});
+    }
+}
+
+struct CapturedWarnings {
+    CapturedWarnings() { s_texts.clear(); m_previous = qInstallMessageHandler(&capture); }
+    ~CapturedWarnings() { qInstallMessageHandler(m_previous); }
+    static void capture(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            s_texts << text;
+    }
+    static inline QStringList s_texts;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(IniFileTest, ADanglingLinkIsReportedOnceAndStaysALink) {
+    const QString missing = m_dir.filePath(QStringLiteral("gone/boot.ini"));
+    const QString first = m_dir.filePath(QStringLiteral("first.ini"));
+    ASSERT_TRUE(makeLink(missing, path()));
+    ASSERT_TRUE(makeLink(QStringLiteral("boot.ini"), first));
+
+    CapturedWarnings warnings;
+    const IniFile file(first);
+    EXPECT_FALSE(file.write("s", "A", "1"));
+    EXPECT_FALSE(file.write("s", "B", "2"));
+    EXPECT_EQ(file.find("s", "A"), std::nullopt);
+
+    ASSERT_EQ(warnings.s_texts.size(), 1) << warnings.s_texts.join('\n').toStdString();
+    EXPECT_TRUE(warnings.s_texts[0].contains(missing)) << warnings.s_texts[0].toStdString();
+    EXPECT_TRUE(isLink(path()));
+    EXPECT_TRUE(isLink(first));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks), QStringList{});
+
+    // Once the file at the end exists again, writes reach it.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("gone")));
+    ASSERT_TRUE(writeFileBytes(missing, ""));
+    EXPECT_TRUE(file.write("s", "A", "1"));
+    EXPECT_EQ(fileBytes(missing), "[s]\r\nA=1\r\n");
+    EXPECT_TRUE(isLink(path()));
+}
+
+TEST_F(IniFileTest, ALoopOfLinksFailsCleanly) {
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    ASSERT_TRUE(makeLink(other, path()));
+    ASSERT_TRUE(makeLink(path(), other));
+    EXPECT_FALSE(IniFile(path()).write("s", "A", "1"));
+    EXPECT_EQ(IniFile(path()).find("s", "A"), std::nullopt);
+    EXPECT_TRUE(isLink(path()));
+    EXPECT_TRUE(isLink(other));
 }
 
 TEST_F(IniFileTest, PlacesThatCannotHoldTheFileFailCleanly) {
@@ -185,15 +279,14 @@ TEST_F(IniFileTest, UnwritableFolderFailsAndLeavesNoTemporaryFile) {
     const QByteArray before = "[s]\r\nA=1\r\n";
     ASSERT_TRUE(writeFileBytes(path(), before));
     ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0500), 0);
-    const bool binds = permissionsBind(m_dir.path());
-    const bool written = IniFile(path()).write("s", "A", "2");
-    const bool created = IniFile(m_dir.filePath(QStringLiteral("new.ini"))).write("s", "A", "2");
+    const std::optional<int> written = runWithoutPrivileges([this] {
+        return int(IniFile(path()).write("s", "A", "2"))
+            | int(IniFile(m_dir.filePath(QStringLiteral("new.ini"))).write("s", "A", "2")) << 1;
+    });
     const QStringList entries = folderEntries();
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
-    if (!binds)
-        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(created);
+    ASSERT_TRUE(written) << "cannot run without privileges";
+    EXPECT_EQ(*written, 0) << "1: the existing file was written, 2: a new file was created";
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(entries, QStringList{QStringLiteral("boot.ini")});
     EXPECT_EQ(IniFile(path()).read("s", "A"), QStringLiteral("1"));
@@ -203,9 +296,9 @@ TEST_F(IniFileTest, ReadOnlyFileIsLeftAlone) {
     const QByteArray before = "[s]\r\nA=1\r\n";
     ASSERT_TRUE(writeFileBytes(path(), before));
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
-    if (::access(QFile::encodeName(path()).constData(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: file permissions do not stop writes";
-    EXPECT_FALSE(IniFile(path()).write("s", "A", "2"));
+    const std::optional<int> written = runWithoutPrivileges([this] { return int(IniFile(path()).write("s", "A", "2")); });
+    ASSERT_TRUE(written) << "cannot run without privileges";
+    EXPECT_EQ(*written, 0);
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
 }

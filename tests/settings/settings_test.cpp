@@ -106,6 +106,16 @@ TEST(Settings, SharedMachinesKeepTheirSeparatorBytes) {
     EXPECT_EQ(settings.text(keys::kSharedDevices), value);
 }
 
+TEST(Settings, TextGbkLacksSurvivesARestart) {
+    vellumo::test::TempHome home;
+    for (const QString& folder : {QStringLiteral("/home/jörg/扫描"), QStringLiteral("/srv/Straße €"),
+                                  QStringLiteral("/home/한국/😀")}) {
+        SCOPED_TRACE(folder.toStdString());
+        Settings(home.program()).write(keys::kSaveFolder, folder);
+        EXPECT_EQ(Settings(home.program()).text(keys::kSaveFolder), folder);
+    }
+}
+
 TEST(Settings, UnusableFolderBehavesAsIfEveryKeyWereAbsent) {
     vellumo::test::TempHome home;
     ASSERT_TRUE(writeFileBytes(home.root() + QStringLiteral("/plain"), "x"));

@@ -1,9 +1,6 @@
 #include "devicelisting.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <memory>
+#include "settings/gb18030.h"
 
 namespace devcon {
 
@@ -29,40 +26,6 @@ std::string cleaned(const std::string& text, bool isId) {
     return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
-struct IconvCloser {
-    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
-
-// Device names come as UTF-8; files the program reads are GBK. Characters GBK lacks become '?'.
-std::string toGbk(const std::string& utf8) {
-    const iconv_t raw = iconv_open("GBK", "UTF-8");
-    if (raw == reinterpret_cast<iconv_t>(-1))
-        return utf8;
-    const std::unique_ptr<void, IconvCloser> cd(raw);
-    std::string out;
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char buffer[1024];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(raw, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
-        if (rc != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
-        out += '?';
-        const auto lead = static_cast<unsigned char>(*in);
-        size_t step = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        step = step < inLeft ? step : inLeft;
-        in += step;
-        inLeft -= step;
-        iconv(raw, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
-}
-
 } // namespace
 
 std::string formatListing(const std::vector<Device>& devices) {
@@ -78,7 +41,8 @@ std::string formatListing(const std::vector<Device>& devices) {
         text += "No matching devices found.\r\n";
     else
         text += std::to_string(devices.size()) + " matching device(s) found.\r\n";
-    return toGbk(text);
+    // Device names come as UTF-8; the program reads the listing as GB18030.
+    return vellumo::gb18030::fromUtf8(text);
 }
 
 } // namespace devcon

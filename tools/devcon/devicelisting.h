@@ -19,7 +19,7 @@ std::vector<Device> listImagingDevices();
 /// `devicesRoot` (normally /sys/bus/usb/devices).
 std::vector<Device> listUnclaimedUsb(const std::string& devicesRoot);
 
-/// "<id> : <name>" lines with CR LF ends and the closing summary, in GBK.
+/// "<id> : <name>" lines with CR LF ends and the closing summary, in GB18030.
 std::string formatListing(const std::vector<Device>& devices);
 
 } // namespace devcon

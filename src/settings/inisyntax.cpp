@@ -1,0 +1,206 @@
+#include "settings/inisyntax.h"
+
+#include <vector>
+
+namespace vellumo::inisyntax {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+bool isLeadByte(char c) {
+    return static_cast<unsigned char>(c) >= 0x81;
+}
+
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII letters match regardless of case. A GBK trail byte may look like an ASCII
+// letter, so double-byte characters are compared whole and exactly.
+bool sameName(View a, View b) {
+    if (a.size() != b.size())
+        return false;
+    qsizetype i = 0;
+    while (i < a.size()) {
+        if (isLeadByte(a[i])) {
+            if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1]))
+                return false;
+            i += 2;
+        } else {
+            if (foldAscii(a[i]) != foldAscii(b[i]))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+struct Line {
+    qsizetype start = 0;
+    qsizetype length = 0;     // without the line end
+    qsizetype terminator = 0; // 2 for CR LF, 1 for LF or CR alone, 0 at the end of the file
+    qsizetype next() const { return start + length + terminator; }
+};
+
+// CR LF, LF and CR alone all end a line: files edited on any system read alike.
+std::vector<Line> splitLines(View data) {
+    std::vector<Line> lines;
+    const char* const begin = data.data();
+    const qsizetype size = data.size();
+    qsizetype i = 0;
+    while (i < size) {
+        Line line;
+        line.start = i;
+        while (i < size && begin[i] != '\r' && begin[i] != '\n')
+            ++i;
+        line.length = i - line.start;
+        if (i < size)
+            line.terminator = (begin[i] == '\r' && i + 1 < size && begin[i + 1] == '\n') ? 2 : 1;
+        i += line.terminator;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+enum class Kind { Other, Section, Entry };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    View name;
+    View value;
+};
+
+// The last ']' closes the header, as Windows reads it; ']' can be a GBK trail byte,
+// so the scan steps over double-byte characters.
+View sectionName(View header) {
+    qsizetype close = -1;
+    qsizetype i = 1;
+    while (i < header.size()) {
+        if (isLeadByte(header[i]) && i + 1 < header.size()) {
+            i += 2;
+            continue;
+        }
+        if (header[i] == ']')
+            close = i;
+        ++i;
+    }
+    return trimmed(close < 0 ? header.sliced(1) : header.sliced(1, close - 1));
+}
+
+Parsed parseLine(View raw) {
+    const View line = trimmed(raw);
+    if (line.isEmpty() || line[0] == ';')
+        return {};
+    if (line[0] == '[')
+        return {Kind::Section, sectionName(line), {}};
+    // '=' lies below the GBK trail byte range, so a plain search is safe.
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return {};
+    return {Kind::Entry, trimmed(line.first(equals)), trimmed(line.sliced(equals + 1))};
+}
+
+struct Location {
+    int section = -1; // index of the section's header line, -1 when missing
+    int sectionEnd = 0; // index of the first line after the section
+    int entry = -1;   // index of the key's line, -1 when missing
+};
+
+// The first section of that name counts, and in it the first line of that key.
+Location locate(View data, const std::vector<Line>& lines, View section, View key) {
+    Location where;
+    where.sectionEnd = static_cast<int>(lines.size());
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const Parsed parsed = parseLine(data.sliced(lines[i].start, lines[i].length));
+        if (parsed.kind == Kind::Section) {
+            if (where.section >= 0) {
+                where.sectionEnd = i;
+                break;
+            }
+            if (sameName(parsed.name, section))
+                where.section = i;
+        } else if (parsed.kind == Kind::Entry && where.section >= 0 && where.entry < 0 && sameName(parsed.name, key)) {
+            where.entry = i;
+        }
+    }
+    return where;
+}
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+// A line break would start another line; a NUL ends the text early wherever it is read
+// as a C string, a path above all.
+bool hasBreak(View text) {
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+} // namespace
+
+View trimmed(View text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+std::optional<QByteArray> findValue(View data, View section, View key) {
+    const std::vector<Line> lines = splitLines(data);
+    const Location where = locate(data, lines, section, key);
+    if (where.entry < 0)
+        return std::nullopt;
+    const Line& line = lines[static_cast<size_t>(where.entry)];
+    return parseLine(data.sliced(line.start, line.length)).value.toByteArray();
+}
+
+std::optional<QByteArray> withValue(const QByteArray& data, View section, View key, View value) {
+    const View all(data);
+    const std::vector<Line> lines = splitLines(all);
+    const Location where = locate(all, lines, section, key);
+    QByteArray result;
+    if (where.entry >= 0) {
+        // Replace the line in place, keeping the key's spelling and the line end found there.
+        const Line& line = lines[static_cast<size_t>(where.entry)];
+        const View old = all.sliced(line.start, line.length);
+        QByteArray replacement = parseLine(old).name.toByteArray() + '=' + value.toByteArray();
+        if (replacement == old)
+            return std::nullopt;
+        result.reserve(data.size() + replacement.size());
+        result.append(all.first(line.start)).append(replacement).append(all.sliced(line.start + line.length));
+        return result;
+    }
+    const QByteArray entry = key.toByteArray() + '=' + value.toByteArray() + kLineEnd;
+    if (where.section >= 0) {
+        // After the section's last non-blank line, so blank lines that part sections stay between them.
+        int after = where.section;
+        for (int i = where.section + 1; i < where.sectionEnd; ++i) {
+            const Line& line = lines[static_cast<size_t>(i)];
+            if (!trimmed(all.sliced(line.start, line.length)).isEmpty())
+                after = i;
+        }
+        const Line& line = lines[static_cast<size_t>(after)];
+        result.append(all.first(line.next()));
+        if (line.terminator == 0)
+            result.append(kLineEnd);
+        result.append(entry).append(all.sliced(line.next()));
+        return result;
+    }
+    result = data;
+    if (!result.isEmpty() && !result.endsWith('\n') && !result.endsWith('\r'))
+        result.append(kLineEnd);
+    result.append('[').append(section.toByteArray()).append(']').append(kLineEnd).append(entry);
+    return result;
+}
+
+bool writable(View section, View key, View value) {
+    if (key.isEmpty() || key.contains('=') || key[0] == '[' || key[0] == ';')
+        return false;
+    return !hasBreak(section) && !hasBreak(key) && !hasBreak(value);
+}
+
+} // namespace vellumo::inisyntax

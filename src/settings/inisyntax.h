@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+/// The text of an INI file with Windows private-profile semantics. The file is kept as raw
+/// bytes; only the names and the value asked for are looked at, so bytes that are not valid
+/// GBK survive every write. Names are compared without regard to ASCII case, and a GBK trail
+/// byte that looks like an ASCII letter is compared exactly.
+namespace vellumo::inisyntax {
+
+using View = QByteArrayView;
+
+/// Without the blanks (space, tab, vertical tab, form feed) at both ends.
+View trimmed(View text);
+
+/// The value of the first line of `key` in the first section named `section`, trimmed.
+std::optional<QByteArray> findValue(View data, View section, View key);
+
+/// The file with the key set: its line replaced in place, keeping the file's spelling of the key
+/// and the line end found there, or appended to its section, or a new section at the end.
+/// Nothing when the file already holds exactly this line.
+std::optional<QByteArray> withValue(const QByteArray& data, View section, View key, View value);
+
+/// False for names and values that would change the meaning of other lines, and for any
+/// holding a NUL byte.
+bool writable(View section, View key, View value);
+
+} // namespace vellumo::inisyntax
