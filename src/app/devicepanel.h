@@ -37,6 +37,8 @@ public:
     /// Lists the devices of a refresh and makes `current` the chosen one.
     void showDevices(const QVector<DeviceEntry>& entries, int current);
 
+    /// The device chosen last, as stored ("默认机器").
+    QString storedDevice() const { return m_defaultDevice.value(); }
     bool hasDevice() const;
     QString deviceText() const;
     ColourMode colourMode() const;

@@ -5,8 +5,6 @@
 #include "app/percentpanel.h"
 #include "document/pagedocument.h"
 #include "platform/scanner.h"
-#include "settings/settingkeys.h"
-#include "settings/settings.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -34,8 +32,7 @@ ScanWorkflow::ScanWorkflow(const AppServices& services, PageDocument& document, 
 }
 
 void ScanWorkflow::refresh() {
-    const DeviceRefresh found =
-        refreshLocalDevices(m_services.scanner, m_services.settings.text(keys::kDefaultDevice));
+    const DeviceRefresh found = refreshLocalDevices(m_services.scanner, m_devices.storedDevice());
     m_devices.showDevices(found.entries, found.current);
     if (found.entries.isEmpty())
         detectDevices();

@@ -9,7 +9,7 @@
 #include "platform/pump.h"
 #include "platform/scanner.h"
 #include "settings/settingkeys.h"
-#include "settings/settings.h"
+#include "settings/setting.h"
 #include "document/pagedocument.h"
 
 #include <QSaveFile>
@@ -91,10 +91,11 @@ QImage ImagePipeline::turned(const QImage& page) const {
 }
 
 void ImagePipeline::warnIfLowResolution(int width) {
-    if (width >= kLowResolutionWidth || m_c.settings.text(keys::kLowResolutionSilenced) == QStringLiteral("1"))
+    FlagSetting silenced(m_c.settings, keys::kLowResolutionSilenced);
+    if (width >= kLowResolutionWidth || silenced.value())
         return;
     if (!m_c.prompts.confirm(kLowResolutionWarning, PromptIcon::Information))
-        m_c.settings.write(keys::kLowResolutionSilenced, QStringLiteral("1"));
+        silenced.set(true);
 }
 
 void ImagePipeline::writeBackgroundData(const QImage& page) {
