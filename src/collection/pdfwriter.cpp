@@ -1,13 +1,13 @@
 #include "collection/pdfwriter.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "imaging/imageconverter.h"
 #include "imaging/picture.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 
 #include <hpdf.h>
@@ -38,13 +38,6 @@ struct DocFree {
 };
 using PdfDoc = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocFree>;
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
-
 /// Any picture we can decode, re-encoded as a JPEG or a BMP file; 1 on success.
 int convertPicture(const QString& source, const QString& target, bool jpeg) {
     auto picture = Picture::fromFile(source);
@@ -59,7 +52,7 @@ int convertPicture(const QString& source, const QString& target, bool jpeg) {
     } else {
         bytes = encodeBmp(picture->image());
     }
-    return writeAtomically(target, bytes) ? kConversionOk : kConversionTargetUnwritable;
+    return writeFileAtomically(target, bytes) ? kConversionOk : kConversionTargetUnwritable;
 }
 
 class Composer {
@@ -179,7 +172,7 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
     QByteArray bytes;
     if (!documentBytes(doc.get(), bytes))
         errors += errorLine(pdfPath, QStringLiteral("PDF文件生成失败 (0x%1)").arg(error.code, 4, 16, QLatin1Char('0')));
-    else if (!writeAtomically(pdfPath, bytes))
+    else if (!writeFileAtomically(pdfPath, bytes))
         errors += errorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
     return errors;
 }

@@ -7,6 +7,7 @@
 #include "collection/scanlist.h"
 #include "imaging/bmpcodec.h"
 #include "platform/clock.h"
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
@@ -17,7 +18,6 @@
 #include "document/scanstate.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 
@@ -47,13 +47,6 @@ int convert(int format, const QString& source, const QString& target, int qualit
 
 QString pdfUnwritable(const QString& path) {
     return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：PDF文件写入失败");
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
 }
 
 } // namespace
@@ -179,7 +172,7 @@ QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& so
         bytes = sourceBmp.isEmpty() ? encodeBmp(source) : sourceBmp;
     }
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
-    if (!writeAtomically(workingFile(QStringLiteral("photo.tem")), bytes))
+    if (!writeFileAtomically(workingFile(QStringLiteral("photo.tem")), bytes))
         return kFailed + QStringLiteral("无法写入工作文件 ") + workingFile(QStringLiteral("photo.tem"));
     return {};
 }

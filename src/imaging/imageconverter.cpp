@@ -1,10 +1,10 @@
 #include "imaging/imageconverter.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -173,17 +173,6 @@ Result<QByteArray> pngFrom(const RowSource& source) {
     return out;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 enum class Target { Jpeg, Bmp, Png };
 
 int convertBmp(const QString& source, const QString& target, Target kind, int quality) {
@@ -213,7 +202,7 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
                                                       : Result<QByteArray>(encodeBmp(image));
     if (!encoded || encoded->isEmpty())
         return kConversionEncoderFailed;
-    return writeAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
+    return writeFileAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
 }
 
 } // namespace
