@@ -1,6 +1,7 @@
 #include "app/scancontrols.h"
 
 #include "app/maincontext.h"
+#include "imaging/bitmap.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
@@ -60,7 +61,7 @@ void applyPaperSizeChoice(MainContext& c) {
 
 void setTransparentColour(MainContext& c, std::uint32_t colour) {
     c.state.transparentColour = colour & 0xFFFFFF;
-    const QColor shown(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor shown = QColor::fromRgb(colourToRgb(colour));
     c.ui.transparentColour->setStyleSheet(QStringLiteral("background-color: %1;").arg(shown.name()));
 }
 
