@@ -1,6 +1,7 @@
 #include "imaging/imageconverter.h"
 
 #include "imaging/bmpcodec.h"
+#include "imaging/picturefile.h"
 #include "platform/atomicfile.h"
 
 #include <QFile>
@@ -176,9 +177,10 @@ Result<QByteArray> pngFrom(const RowSource& source) {
 enum class Target { Jpeg, Bmp, Png };
 
 int convertBmp(const QString& source, const QString& target, Target kind, int quality) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    auto opened = openPictureFile(source);
+    if (!opened)
         return kConversionSourceUnreadable;
+    QFile& in = *opened.value();
     // Mapped rather than copied (a page is 26 MB); the mapping lives while `in` is open. Our
     // working files are replaced by rename, never truncated in place, so the mapping stays valid.
     const uchar* mapped = in.size() > 0 ? in.map(0, in.size()) : nullptr;
@@ -236,9 +238,10 @@ int convertBmpToPng(const QString& source, const QString& target) {
 }
 
 std::optional<QSize> imageFileSize(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto opened = openPictureFile(path);
+    if (!opened)
         return std::nullopt;
+    QFile& file = *opened.value();
     const QByteArray head = file.read(138); // the largest BMP file and info headers together
     if (head.startsWith("BM")) {
         auto size = bmpDimensions(head);

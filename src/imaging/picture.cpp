@@ -1,9 +1,9 @@
 #include "imaging/picture.h"
 
 #include "imaging/bmpcodec.h"
+#include "imaging/picturefile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 namespace vellumo {
@@ -47,10 +47,10 @@ Result<Picture> Picture::fromBytes(const QByteArray& bytes) {
 }
 
 Result<Picture> Picture::fromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<Picture>::failure(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
-    auto picture = fromBytes(file.readAll());
+    auto bytes = readPictureFile(path);
+    if (!bytes)
+        return Result<Picture>::failure(bytes.error());
+    auto picture = fromBytes(*bytes);
     if (!picture)
         return Result<Picture>::failure(QStringLiteral("%1: %2").arg(path, picture.error()));
     return picture;
