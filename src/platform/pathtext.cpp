@@ -2,12 +2,19 @@
 
 namespace vellumo {
 
-Status checkNoNul(const QString& text, const QString& what) {
-    if (!text.contains(QChar(u'\0')))
-        return {};
+bool hasNul(const QString& text) {
+    return text.contains(QChar(u'\0'));
+}
+
+QString nulShown(const QString& text) {
     QString shown = text;
-    shown.replace(QChar(u'\0'), QStringLiteral("\\0"));
-    return Status::failure(QStringLiteral("%1含有空字符（\\0），无法使用：%2").arg(what, shown));
+    return shown.replace(QChar(u'\0'), QStringLiteral("\\0"));
+}
+
+Status checkNoNul(const QString& text, const QString& what) {
+    if (!hasNul(text))
+        return {};
+    return Status::failure(QStringLiteral("%1含有空字符（\\0），无法使用：%2").arg(what, nulShown(text)));
 }
 
 } // namespace vellumo

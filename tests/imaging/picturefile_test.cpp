@@ -5,42 +5,25 @@
 #include "imaging/imageconverter.h"
 #include "imaging/picture.h"
 #include "support/doubles.h"
+#include "support/fifo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <chrono>
-#include <functional>
-#include <future>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace vellumo;
+using vellumo::test::makeFifo;
+using vellumo::test::returnsPromptly;
 using vellumo::test::writeFileBytes;
 
 namespace {
 
-/// Runs `load` on a worker. A load still blocked after a few seconds is released by opening and
-/// closing the FIFO's writing end (the reader then sees an empty file) and counts as too slow.
-bool returnsPromptly(const std::function<void()>& load, const QString& fifo) {
-    auto done = std::async(std::launch::async, load);
-    if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
-        return true;
-    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-        ::close(writer);
-    done.wait();
-    return false;
-}
-
 class PictureFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(::mkfifo(QFile::encodeName(m_fifo).constData(), 0600), 0);
+        ASSERT_TRUE(makeFifo(m_fifo));
         ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.png")));
         // Sparse: one byte over the cap costs no disk space.
         QFile big(m_big);
