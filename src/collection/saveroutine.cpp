@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
+#include "platform/pathtext.h"
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
@@ -17,6 +18,7 @@
 #include "document/debuglog.h"
 #include "document/scanstate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 #include <algorithm>
@@ -46,7 +48,19 @@ int convert(int format, const QString& source, const QString& target, int qualit
 }
 
 QString pdfUnwritable(const QString& path) {
-    return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：PDF文件写入失败");
+    return pdfErrorLine(path, QStringLiteral("PDF文件写入失败"));
+}
+
+/// Pages go only into a folder named in full: an empty or relative text would put them in the
+/// root or wherever the program happened to start.
+Status checkSaveFolder(const QString& folder) {
+    if (folder.isEmpty())
+        return Status::failure(QStringLiteral("保存位置为空，请先选择保存文件夹"));
+    if (Status named = checkNoNul(folder, QStringLiteral("保存位置")); !named)
+        return named;
+    if (!QDir::isAbsolutePath(folder))
+        return Status::failure(QStringLiteral("保存位置必须是完整的文件夹路径（以 / 开头）：") + folder);
+    return {};
 }
 
 } // namespace
@@ -85,9 +99,9 @@ QString SaveRoutine::workingFile(const QString& name) const {
 std::optional<QString> SaveRoutine::manualSave() {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Prompts& prompts = m_services.prompts;
-    // Nothing scanned yet: say so rather than spend a number on a save that cannot succeed.
-    if (m_board.currentImage().isNull()) {
-        prompts.message(kNoPage, PromptIcon::Error);
+    // Nothing to save or nowhere to save it: say so rather than spend a number on it.
+    if (const Status usable = refusal(m_board.currentImage(), controls); !usable) {
+        prompts.message(usable.error(), PromptIcon::Error);
         m_scan.flags.quietBatch = false;
         return std::nullopt;
     }
@@ -141,8 +155,8 @@ std::optional<QString> SaveRoutine::automaticSave() {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Prompts& prompts = m_services.prompts;
     const QImage& board = m_board.surface().image();
-    if (board.isNull()) {
-        prompts.message(kNoPage, PromptIcon::Error);
+    if (const Status usable = refusal(board, controls); !usable) {
+        prompts.message(usable.error(), PromptIcon::Error);
         return std::nullopt;
     }
     const Outcome outcome = save(board, QByteArray(), controls, true);
@@ -159,6 +173,16 @@ std::optional<QString> SaveRoutine::automaticSave() {
     else
         prompts.message(kFailedCode + QString::number(outcome.code) + kTryOtherFormat, PromptIcon::Error);
     return std::nullopt;
+}
+
+Status SaveRoutine::refusal(const QImage& source, const SaveControls& controls) const {
+    if (source.isNull())
+        return Status::failure(kNoPage);
+    if (Status folder = checkSaveFolder(controls.folder); !folder)
+        return folder;
+    if (m_naming.customNaming)
+        return usableCustomName(m_naming.customName);
+    return {};
 }
 
 QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls) {
@@ -193,13 +217,7 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
     const QString intended = inFolder(controls.folder, o.fileName);
     PendingFile pending(controls.folder);
     if (o.format == kPdf) {
-        const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
-        QFile::remove(tempJpg);
-        convertBmpToJpeg(photo, tempJpg, quality); // a failure shows up as the writer's error line
-        o.pdfError = pending.isReserved() ? writePdf({tempJpg}, pending.path(), m_programDirectory)
-                                          : pdfUnwritable(intended);
-        if (pending.isReserved()) // the user knows the name, not the hidden file behind it
-            o.pdfError.replace(pending.path(), intended);
+        o.pdfError = writePdfPage(photo, quality, pending, intended);
     } else {
         o.code = pending.isReserved() ? convert(o.format, photo, pending.path(), quality) : kConversionTargetUnwritable;
         if (o.code != kConversionOk && retry && (o.format == kJpg || o.format == kPng)) {
@@ -220,6 +238,20 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
         o.fileName = o.path.mid(o.path.lastIndexOf(QLatin1Char('/')) + 1);
     }
     return o;
+}
+
+QString SaveRoutine::writePdfPage(const QString& photo, int quality, const PendingFile& pending,
+                                  const QString& intended) {
+    const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
+    QFile::remove(tempJpg);
+    // A "temp.jpg" that could be neither removed nor replaced holds an earlier page: never
+    // write that one in place of this page.
+    if (convertBmpToJpeg(photo, tempJpg, quality) != kConversionOk)
+        return pdfErrorLine(tempJpg, QStringLiteral("文件错误 0x03"));
+    if (!pending.isReserved())
+        return pdfUnwritable(intended);
+    // The user knows the name, not the hidden file behind it.
+    return writePdf({tempJpg}, pending.path(), m_programDirectory).replace(pending.path(), intended);
 }
 
 void SaveRoutine::writeDebugLine(const Outcome& o) {
