@@ -154,7 +154,7 @@ bool compressPng(const RowSource& source, QByteArray* out, char* message) {
 
 Result<QByteArray> jpegFrom(const RowSource& source, int quality) {
     if (quality < 1 || quality > 100)
-        return Result<QByteArray>::failure(QStringLiteral("JPEG quality %1 is outside 1 to 100").arg(quality));
+        return Result<QByteArray>::failure(QStringLiteral("JPEG 质量 %1 超出 1 到 100 的范围").arg(quality));
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     char message[kMessageSize] = {};
@@ -211,14 +211,14 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
 
 Result<QByteArray> encodeJpeg(const QImage& image, int quality) {
     if (image.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
+        return Result<QByteArray>::failure(QStringLiteral("图片为空"));
     const QImage rows = asRgb32(image);
     return jpegFrom(RowSource::of(rows), quality);
 }
 
 Result<QByteArray> encodePng(const QImage& image) {
     if (image.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
+        return Result<QByteArray>::failure(QStringLiteral("图片为空"));
     const QImage rows = asRgb32(image);
     return pngFrom(RowSource::of(rows));
 }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <vector>
 
@@ -271,6 +272,9 @@ TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
             EXPECT_EQ(m_list.count(), listed + 1);
         } else {
             EXPECT_TRUE(m_prompts.shown[0].text.startsWith(QStringLiteral("文件保存是失败,"))) << m_prompts.shown[0].text.toStdString();
+            // Chinese throughout, no text of a library.
+            EXPECT_FALSE(m_prompts.shown[0].text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << m_prompts.shown[0].text.toStdString();
             EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
             EXPECT_EQ(m_list.count(), listed);
             EXPECT_EQ(folderFiles(), before);
