@@ -164,6 +164,10 @@ TEST_F(ImageConverterTest, FailuresReturnTheirCodeAndLeaveNoFileAtTheTarget) {
         {"truncated BMP", path("cut.bmp"), path("a.out"), 80, kConversionSourceInvalid},
         {"target folder missing", path("page.bmp"), path("absent/a.out"), 80, kConversionTargetUnwritable},
         {"target is a folder", path("page.bmp"), path("folder"), 80, kConversionTargetUnwritable},
+        {"NUL in the source", path("page.bmp") + QChar(u'\0') + QStringLiteral(".x"), path("a.out"), 80,
+         kConversionSourceUnreadable},
+        {"NUL in the target", path("page.bmp"), path("a.out") + QChar(u'\0') + QStringLiteral("/x"), 80,
+         kConversionTargetUnwritable},
         {"quality 0", path("page.bmp"), path("a.out"), 0, kConversionBadQuality},
         {"quality 101", path("page.bmp"), path("a.out"), 101, kConversionBadQuality},
     };
