@@ -283,6 +283,15 @@ TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
     auto white = Picture::fromFile(m_list.pathAt(0));
     ASSERT_TRUE(white);
     EXPECT_GE(qRed(white->image().pixel(0, 0)), 250);
+
+    // The 1 × 1 white page also makes a valid PDF, though it is below the smallest PDF page.
+    m_prompts.shown.clear();
+    m_controls.format = 3;
+    m_controls.pixelWidth = QStringLiteral("0");
+    m_controls.pixelHeight.clear();
+    const auto pdf = m_routine.manualSave();
+    ASSERT_TRUE(pdf) << m_prompts.shown.front().text.toStdString();
+    EXPECT_TRUE(test::fileBytes(*pdf).startsWith("%PDF-"));
 }
 
 TEST_F(SaveRoutineTest, NothingScannedYetIsSaidAndCostsNoNumber) {
