@@ -2,6 +2,7 @@
 
 #include "app/designgeometry.h"
 #include "app/placement.h"
+#include "imaging/bitmap.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
 #include "ui/eventhooks.h"
@@ -126,7 +127,7 @@ void DevicePanel::applyPaperChoice() {
 
 void DevicePanel::setTransparentColour(std::uint32_t colour) {
     m_transparentColour = colour & 0xFFFFFF;
-    const QColor shown(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor shown = QColor::fromRgb(colourToRgb(colour));
     m_transparentColourButton->setStyleSheet(QStringLiteral("background-color: %1;").arg(shown.name()));
 }
 

@@ -1,5 +1,6 @@
 #include "app/firstrun.h"
 
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vellumo {
 
@@ -44,11 +44,7 @@ bool writeDesktopLauncher(const QString& launcherPath, const QString& executable
                                         "Terminal=false\n"
                                         "Categories=Graphics;Scanning;\n")
                              .arg(entryValue(quotedExec(executable)), entryValue(QFileInfo(executable).absolutePath()));
-    QSaveFile file(launcherPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    if (!file.commit())
+    if (!writeFileAtomically(launcherPath, text.toUtf8()))
         return false;
     // Desktops start only launchers that carry the run bit.
     return QFile::setPermissions(launcherPath, QFile::permissions(launcherPath) | QFileDevice::ExeOwner |

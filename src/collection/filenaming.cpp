@@ -1,5 +1,6 @@
 #include "collection/filenaming.h"
 
+#include "platform/pathtext.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
 
@@ -60,6 +61,10 @@ QString makeName(const QDateTime& now, const NamingState& naming, Settings& sett
     }
     settings.write(keys::kNameCounter, QString::number(n));
     return naming.customName + QString::number(n);
+}
+
+Status usableCustomName(const QString& name) {
+    return checkNoNul(name, QStringLiteral("自定义名称"));
 }
 
 QString safeFileName(const QString& name) {

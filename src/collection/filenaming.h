@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,6 +26,10 @@ struct NamingState {
 /// the daily restart) is advanced and written here, before anything is saved, so a failed save
 /// still uses up its number.
 QString makeName(const QDateTime& now, const NamingState& naming, Settings& settings);
+
+/// Ok unless the custom name holds a NUL, which no file name can carry: a name read back from
+/// the settings file or pasted into the dialog with one is refused rather than cut short.
+Status usableCustomName(const QString& name);
 
 /// The name made usable as one file name inside the save folder: the characters the custom-name
 /// hint forbids (* ? \ / | : " < >) and control characters become "_", "." and ".." become "_",

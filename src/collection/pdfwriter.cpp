@@ -1,13 +1,15 @@
 #include "collection/pdfwriter.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "imaging/imageconverter.h"
 #include "imaging/picture.h"
+#include "imaging/picturefile.h"
+#include "platform/pathtext.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <memory>
 
 #include <hpdf.h>
@@ -38,13 +40,6 @@ struct DocFree {
 };
 using PdfDoc = std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocFree>;
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
-
 /// Any picture we can decode, re-encoded as a JPEG or a BMP file; 1 on success.
 int convertPicture(const QString& source, const QString& target, bool jpeg) {
     auto picture = Picture::fromFile(source);
@@ -59,7 +54,42 @@ int convertPicture(const QString& source, const QString& target, bool jpeg) {
     } else {
         bytes = encodeBmp(picture->image());
     }
-    return writeAtomically(target, bytes) ? kConversionOk : kConversionTargetUnwritable;
+    return writeFileAtomically(target, bytes) ? kConversionOk : kConversionTargetUnwritable;
+}
+
+/// The library's pending error code, read before it is cleared: the library refuses every later
+/// call while an error is pending, and a cleared code can no longer be reported.
+HPDF_STATUS takeError(HPDF_Doc doc, PdfError& error) {
+    const HPDF_STATUS code = error.code != HPDF_OK ? error.code : HPDF_GetError(doc);
+    HPDF_ResetError(doc);
+    error = {};
+    return code;
+}
+
+QString codeText(HPDF_STATUS code) {
+    return QStringLiteral("0x%1").arg(qulonglong(code), 4, 16, QLatin1Char('0'));
+}
+
+struct PageBox {
+    HPDF_REAL width;
+    HPDF_REAL height;
+};
+
+/// The page for a picture of w × h pixels: 96 pixels per inch, brought into the library's page
+/// limits by scaling both sides alike, so that a tiny or a huge picture still gets its own page
+/// instead of an error. Only a picture more than 4800 times as long as it is wide loses its
+/// aspect there, with both sides at a limit.
+PageBox pageBox(HPDF_UINT w, HPDF_UINT h) {
+    const double width = w / kPixelsPerPoint, height = h / kPixelsPerPoint;
+    double scale = 1;
+    if (std::min(width, height) < HPDF_MIN_PAGE_SIZE)
+        scale = HPDF_MIN_PAGE_SIZE / std::min(width, height);
+    if (std::max(width, height) * scale > HPDF_MAX_PAGE_SIZE)
+        scale = HPDF_MAX_PAGE_SIZE / std::max(width, height);
+    const auto fit = [](double side) {
+        return std::clamp(HPDF_REAL(side), HPDF_REAL(HPDF_MIN_PAGE_SIZE), HPDF_REAL(HPDF_MAX_PAGE_SIZE));
+    };
+    return {fit(width * scale), fit(height * scale)};
 }
 
 class Composer {
@@ -68,40 +98,46 @@ public:
         : m_doc(doc), m_error(error), m_tempJpg(inFolder(programDirectory, QStringLiteral("temp.jpg"))),
           m_tempBmp(inFolder(programDirectory, QStringLiteral("temp.bmp"))) {}
 
-    /// Adds the page for one image; the error number (1 to 3) when it gave none, 0 otherwise.
-    int addPage(const QString& path) {
+    /// Adds the page for one image; the error text's line for it when it gave none.
+    QString addPage(const QString& path) {
+        if (hasNul(path))
+            return pdfErrorLine(nulShown(path), QStringLiteral("文件路径含有空字符，无法使用"));
         const QString ext = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
         HPDF_Image image = nullptr;
         if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpega"))
-            image = loaded(HPDF_LoadJpegImageFromFile(m_doc, QFile::encodeName(path).constData()));
+            image = load(path, Kind::Jpeg);
         else if (ext == QLatin1String("png"))
-            image = loaded(HPDF_LoadPngImageFromFile(m_doc, QFile::encodeName(path).constData()));
+            image = load(path, Kind::Png);
         int failure = 0;
         if (!image)
             image = fallback(path, failure);
         if (!image)
-            return failure;
-        return draw(image) ? 0 : 1;
+            return pdfErrorLine(path, QStringLiteral("文件错误 0x0%1").arg(failure));
+        return draw(image, path);
     }
 
 private:
-    /// The image when the library read it (non-zero width); the library's error state is
-    /// cleared either way, since it refuses every later call while an error is pending.
-    HPDF_Image loaded(HPDF_Image image) {
-        const bool readable = image && HPDF_Image_GetWidth(image) != 0;
-        HPDF_ResetError(m_doc);
-        m_error = {};
-        return readable ? image : nullptr;
-    }
+    enum class Kind { Jpeg, Png };
 
-    HPDF_Image loadTempJpg() {
-        return loaded(HPDF_LoadJpegImageFromFile(m_doc, QFile::encodeName(m_tempJpg).constData()));
+    /// The image when the library read it (a picture file of non-zero size), nothing otherwise.
+    /// Read through the picture-file checks, so a FIFO or a device never reaches the library.
+    HPDF_Image load(const QString& path, Kind kind) {
+        const auto bytes = readPictureFile(path);
+        if (!bytes || bytes->isEmpty())
+            return nullptr;
+        const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes->constData());
+        const auto size = HPDF_UINT(bytes->size());
+        HPDF_Image image = kind == Kind::Png ? HPDF_LoadPngImageFromMem(m_doc, data, size)
+                                             : HPDF_LoadJpegImageFromMem(m_doc, data, size);
+        const bool readable = image && HPDF_Image_GetWidth(image) != 0 && HPDF_Image_GetHeight(image) != 0;
+        takeError(m_doc, m_error); // a picture the library cannot read is no error of the document
+        return readable ? image : nullptr;
     }
 
     HPDF_Image fallback(const QString& path, int& failure) {
         QFile::remove(m_tempJpg);
         if (convertPicture(path, m_tempJpg, true) == kConversionOk)
-            if (HPDF_Image image = loadTempJpg())
+            if (HPDF_Image image = load(m_tempJpg, Kind::Jpeg))
                 return image;
         if (convertPicture(path, m_tempBmp, false) != kConversionOk) {
             failure = 3;
@@ -111,23 +147,20 @@ private:
             failure = 2;
             return nullptr;
         }
-        HPDF_Image image = loadTempJpg();
+        HPDF_Image image = load(m_tempJpg, Kind::Jpeg);
         if (!image)
             failure = 1;
         return image;
     }
 
-    bool draw(HPDF_Image image) {
-        const auto w = HPDF_REAL(HPDF_Image_GetWidth(image) / kPixelsPerPoint);
-        const auto h = HPDF_REAL(HPDF_Image_GetHeight(image) / kPixelsPerPoint);
+    /// The page is sized before it is added, so no failure can leave a page of the default size.
+    QString draw(HPDF_Image image, const QString& path) {
+        const PageBox box = pageBox(HPDF_Image_GetWidth(image), HPDF_Image_GetHeight(image));
         HPDF_Page page = HPDF_AddPage(m_doc);
-        const bool drawn = page && HPDF_Page_SetWidth(page, w) == HPDF_OK && HPDF_Page_SetHeight(page, h) == HPDF_OK
-            && HPDF_Page_DrawImage(page, image, 0, 0, w, h) == HPDF_OK;
-        if (!drawn) {
-            HPDF_ResetError(m_doc);
-            m_error = {};
-        }
-        return drawn;
+        if (page && HPDF_Page_SetWidth(page, box.width) == HPDF_OK && HPDF_Page_SetHeight(page, box.height) == HPDF_OK
+            && HPDF_Page_DrawImage(page, image, 0, 0, box.width, box.height) == HPDF_OK)
+            return {};
+        return pdfErrorLine(path, QStringLiteral("PDF页面生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
     }
 
     HPDF_Doc m_doc;
@@ -135,10 +168,6 @@ private:
     QString m_tempJpg;
     QString m_tempBmp;
 };
-
-QString errorLine(const QString& path, const QString& what) {
-    return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：") + what;
-}
 
 /// The finished document from the library's memory stream.
 bool documentBytes(HPDF_Doc doc, QByteArray& out) {
@@ -161,26 +190,31 @@ bool documentBytes(HPDF_Doc doc, QByteArray& out) {
 
 } // namespace
 
+QString pdfErrorLine(const QString& path, const QString& what) {
+    return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：") + what;
+}
+
 QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory) {
+    if (hasNul(pdfPath))
+        return pdfErrorLine(nulShown(pdfPath), QStringLiteral("文件路径含有空字符，无法使用"));
     PdfError error;
     PdfDoc doc(HPDF_New(onPdfError, &error));
     if (!doc)
-        return errorLine(pdfPath, QStringLiteral("无法创建PDF文档"));
+        return pdfErrorLine(pdfPath, QStringLiteral("无法创建PDF文档"));
     if (HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL) != HPDF_OK
         || HPDF_SetPageMode(doc.get(), HPDF_PAGE_MODE_USE_NONE) != HPDF_OK)
-        return errorLine(pdfPath, QStringLiteral("无法创建PDF文档 (0x%1)").arg(error.code, 4, 16, QLatin1Char('0')));
+        return pdfErrorLine(pdfPath, QStringLiteral("无法创建PDF文档 (%1)").arg(codeText(takeError(doc.get(), error))));
 
     QString errors;
     Composer composer(doc.get(), error, programDirectory);
     for (const QString& path : imagePaths)
-        if (const int failure = composer.addPage(path))
-            errors += errorLine(path, QStringLiteral("文件错误 0x0%1").arg(failure));
+        errors += composer.addPage(path);
 
     QByteArray bytes;
     if (!documentBytes(doc.get(), bytes))
-        errors += errorLine(pdfPath, QStringLiteral("PDF文件生成失败 (0x%1)").arg(error.code, 4, 16, QLatin1Char('0')));
-    else if (!writeAtomically(pdfPath, bytes))
-        errors += errorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
+        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件生成失败 (%1)").arg(codeText(takeError(doc.get(), error))));
+    else if (!writeFileAtomically(pdfPath, bytes))
+        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
     return errors;
 }
 

@@ -5,13 +5,23 @@
 namespace vellumo {
 
 /// A hidden temporary file in the save folder that a page is written into before it gets its
-/// name. Publishing links it under the first free numbered name without ever replacing an
-/// existing file, so neither a failed write nor a second save in the same second can cost an
-/// earlier page. Removed on destruction unless published.
+/// name. Publishing moves it to the first free numbered name without ever replacing an existing
+/// file (rename without replacing, else a hard link, else an exclusively created copy), so
+/// neither a failed write nor a second save in the same second can cost an earlier page.
+/// Removed on destruction unless published.
 class PendingFile {
 public:
+    /// The two ways of giving a finished file its name without replacing another, as C calls
+    /// returning 0, or -1 with errno set: rename with RENAME_NOREPLACE, and a hard link. Tests
+    /// swap in failing ones to stand for file systems that have neither.
+    struct Moves {
+        int (*renameNoReplace)(const char* from, const char* to);
+        int (*hardLink)(const char* from, const char* to);
+        static Moves system();
+    };
+
     /// Reserves the temporary file in `folder`; check `isReserved()`.
-    explicit PendingFile(const QString& folder);
+    explicit PendingFile(const QString& folder, Moves moves = Moves::system());
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -25,6 +35,7 @@ public:
     QString publish(const QString& name, const QString& extension);
 
 private:
+    Moves m_moves;
     QString m_folder;
     QString m_path;
 };

@@ -116,10 +116,10 @@ Result<QImage> resizeToPixelSize(const QImage& source, int width, int height) {
         return white;
     }
     if (const Status fits = checkPictureSize(width, height); !fits)
-        return Result<QImage>::failure(QStringLiteral("图片像素 %1 × %2 超出范围：%3").arg(width).arg(height).arg(fits.error()));
+        return Result<QImage>::failure(QStringLiteral("图片像素设置过大：") + fits.error());
     QImage target(width, height, QImage::Format_RGB32);
     if (target.isNull())
-        return Result<QImage>::failure(QStringLiteral("图片像素 %1 × %2 所需内存不足").arg(width).arg(height));
+        return Result<QImage>::failure(QStringLiteral("内存不足，无法生成 %1 × %2 的图片").arg(width).arg(height));
     const QImage rgb = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     return resampled(rgb, width, height, std::move(target));
 }

@@ -7,15 +7,17 @@
 #include "collection/scanlist.h"
 #include "imaging/bmpcodec.h"
 #include "platform/clock.h"
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
+#include "platform/pathtext.h"
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/shell.h"
 #include "document/pagedocument.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 
@@ -44,14 +46,19 @@ int convert(int format, const QString& source, const QString& target, int qualit
 }
 
 QString pdfUnwritable(const QString& path) {
-    return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：PDF文件写入失败");
+    return pdfErrorLine(path, QStringLiteral("PDF文件写入失败"));
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+/// Pages go only into a folder named in full: an empty or relative text would put them in the
+/// root or wherever the program happened to start.
+Status checkSaveFolder(const QString& folder) {
+    if (folder.isEmpty())
+        return Status::failure(QStringLiteral("保存位置为空，请先选择保存文件夹"));
+    if (Status named = checkNoNul(folder, QStringLiteral("保存位置")); !named)
+        return named;
+    if (!QDir::isAbsolutePath(folder))
+        return Status::failure(QStringLiteral("保存位置必须是完整的文件夹路径（以 / 开头）：") + folder);
+    return {};
 }
 
 } // namespace
@@ -89,9 +96,9 @@ QString SaveRoutine::workingFile(const QString& name) const {
 std::optional<QString> SaveRoutine::manualSave() {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Prompts& prompts = m_services.prompts;
-    // Nothing scanned yet: say so rather than spend a number on a save that cannot succeed.
-    if (m_document.currentImage().isNull()) {
-        prompts.message(kNoPage, PromptIcon::Error);
+    // Nothing to save or nowhere to save it: say so rather than spend a number on it.
+    if (const Status usable = refusal(m_document.currentImage(), controls); !usable) {
+        prompts.message(usable.error(), PromptIcon::Error);
         m_document.scan().flags.quietBatch = false;
         return std::nullopt;
     }
@@ -144,8 +151,8 @@ std::optional<QString> SaveRoutine::automaticSave() {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Prompts& prompts = m_services.prompts;
     const QImage& board = m_document.board().image();
-    if (board.isNull()) {
-        prompts.message(kNoPage, PromptIcon::Error);
+    if (const Status usable = refusal(board, controls); !usable) {
+        prompts.message(usable.error(), PromptIcon::Error);
         return std::nullopt;
     }
     const Outcome outcome = save(board, QByteArray(), controls, true);
@@ -164,6 +171,16 @@ std::optional<QString> SaveRoutine::automaticSave() {
     return std::nullopt;
 }
 
+Status SaveRoutine::refusal(const QImage& source, const SaveControls& controls) const {
+    if (source.isNull())
+        return Status::failure(kNoPage);
+    if (Status folder = checkSaveFolder(controls.folder); !folder)
+        return folder;
+    if (m_naming.customNaming)
+        return usableCustomName(m_naming.customName);
+    return {};
+}
+
 QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls) {
     QByteArray bytes;
     if (const auto size = pixelTargetSize(controls.pixelWidth, controls.pixelHeight, source.size())) {
@@ -175,7 +192,7 @@ QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& so
         bytes = sourceBmp.isEmpty() ? encodeBmp(source) : sourceBmp;
     }
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
-    if (!writeAtomically(workingFile(QStringLiteral("photo.tem")), bytes))
+    if (!writeFileAtomically(workingFile(QStringLiteral("photo.tem")), bytes))
         return kFailed + QStringLiteral("无法写入工作文件 ") + workingFile(QStringLiteral("photo.tem"));
     return {};
 }
@@ -196,13 +213,7 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
     const QString intended = inFolder(controls.folder, o.fileName);
     PendingFile pending(controls.folder);
     if (o.format == kPdf) {
-        const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
-        QFile::remove(tempJpg);
-        convertBmpToJpeg(photo, tempJpg, quality); // a failure shows up as the writer's error line
-        o.pdfError = pending.isReserved() ? writePdf({tempJpg}, pending.path(), m_programDirectory)
-                                          : pdfUnwritable(intended);
-        if (pending.isReserved()) // the user knows the name, not the hidden file behind it
-            o.pdfError.replace(pending.path(), intended);
+        o.pdfError = writePdfPage(photo, quality, pending, intended);
     } else {
         o.code = pending.isReserved() ? convert(o.format, photo, pending.path(), quality) : kConversionTargetUnwritable;
         if (o.code != kConversionOk && retry && (o.format == kJpg || o.format == kPng)) {
@@ -223,6 +234,20 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
         o.fileName = o.path.mid(o.path.lastIndexOf(QLatin1Char('/')) + 1);
     }
     return o;
+}
+
+QString SaveRoutine::writePdfPage(const QString& photo, int quality, const PendingFile& pending,
+                                  const QString& intended) {
+    const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
+    QFile::remove(tempJpg);
+    // A "temp.jpg" that could be neither removed nor replaced holds an earlier page: never
+    // write that one in place of this page.
+    if (convertBmpToJpeg(photo, tempJpg, quality) != kConversionOk)
+        return pdfErrorLine(tempJpg, QStringLiteral("文件错误 0x03"));
+    if (!pending.isReserved())
+        return pdfUnwritable(intended);
+    // The user knows the name, not the hidden file behind it.
+    return writePdf({tempJpg}, pending.path(), m_programDirectory).replace(pending.path(), intended);
 }
 
 void SaveRoutine::writeDebugLine(const Outcome& o) {

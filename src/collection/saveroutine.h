@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -9,6 +11,7 @@ namespace vellumo {
 
 class Clock;
 class PageDocument;
+class PendingFile;
 class Prompts;
 class Pump;
 class ScanList;
@@ -18,7 +21,7 @@ struct NamingState;
 
 /// The "保存设置" controls as they stand when a save starts.
 struct SaveControls {
-    QString folder;          ///< "保存位置：", used as typed
+    QString folder;          ///< "保存位置：", an absolute folder; anything else is refused
     int format = 0;          ///< "保存格式：" 0 JPG, 1 BMP, 2 PNG, 3 PDF
     int qualityPosition = 10; ///< "图片质量：" 1 to 10; JPEG quality is ten times this
     QString pixelWidth;      ///< "宽度：", empty when not used
@@ -63,8 +66,12 @@ private:
     struct Outcome;
 
     bool waitForScanner();
+    /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
+    /// checked before the name is made, so a refused save spends no number.
+    Status refusal(const QImage& source, const SaveControls& controls) const;
     Outcome save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry);
     QString writeWorkingPage(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls);
+    QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended);
     void writeDebugLine(const Outcome& outcome);
     QString workingFile(const QString& name) const;
 

@@ -34,7 +34,7 @@ Result<Bitmap> Bitmap::fromBmp(const QByteArray& bytes) {
 
 Result<Bitmap> Bitmap::fromImage(const QImage& image) {
     if (image.isNull())
-        return Result<Bitmap>::failure(QStringLiteral("the picture is empty"));
+        return Result<Bitmap>::failure(QStringLiteral("图片为空"));
     if (image.format() == QImage::Format_RGB32)
         return Bitmap(image);
     return Bitmap(image.convertToFormat(QImage::Format_RGB32));
@@ -45,7 +45,7 @@ Result<Bitmap> Bitmap::blank(int width, int height, quint32 fill) {
         return Result<Bitmap>::failure(s.error());
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        return Result<Bitmap>::failure(QStringLiteral("not enough memory for a %1 × %2 picture").arg(width).arg(height));
+        return Result<Bitmap>::failure(QStringLiteral("内存不足，无法处理 %1 × %2 的图片").arg(width).arg(height));
     image.fill(colourToRgb(fill));
     return Bitmap(std::move(image));
 }
@@ -70,9 +70,9 @@ Bitmap Bitmap::quarterTurn(bool clockwise) const {
 
 Result<Bitmap> Bitmap::rotated(double degrees, quint32 background) const {
     if (isNull())
-        return Result<Bitmap>::failure(QStringLiteral("the picture is empty"));
+        return Result<Bitmap>::failure(QStringLiteral("图片为空"));
     if (!std::isfinite(degrees))
-        return Result<Bitmap>::failure(QStringLiteral("the turning angle is not a number"));
+        return Result<Bitmap>::failure(QStringLiteral("旋转角度无效"));
     double angle = std::fmod(degrees, 360.0);
     if (angle < 0)
         angle += 360.0;
@@ -92,7 +92,7 @@ Result<Bitmap> Bitmap::rotated(double degrees, quint32 background) const {
 
     QImage turned(int(turnedWidth), int(turnedHeight), QImage::Format_RGB32);
     if (turned.isNull())
-        return Result<Bitmap>::failure(QStringLiteral("not enough memory to turn the picture"));
+        return Result<Bitmap>::failure(QStringLiteral("内存不足，无法旋转图片"));
     turned.fill(colourToRgb(background));
     QPainter painter(&turned);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/colourswap.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -10,10 +11,10 @@ namespace vellumo {
 /// Colours travel through the program as 0x00BBGGRR (red in the low byte); QImage pixels are
 /// 0xAARRGGBB. These two convert between them.
 constexpr QRgb colourToRgb(quint32 colour) {
-    return 0xFF000000u | (colour & 0xFFu) << 16 | (colour & 0xFF00u) | (colour >> 16 & 0xFFu);
+    return 0xFF000000u | swapRedAndBlue(colour);
 }
 constexpr quint32 rgbToColour(QRgb rgb) {
-    return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
+    return swapRedAndBlue(rgb);
 }
 
 /// One picture in memory. The pixels are always a QImage in Format_RGB32, so row-wise work can

@@ -1,17 +1,16 @@
 #include "imaging/imageconverter.h"
 
 #include "imaging/bmpcodec.h"
+#include "imaging/picturefile.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <new>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace vellumo {
@@ -19,8 +18,8 @@ namespace vellumo {
 namespace {
 
 // Both C encoders report errors by longjmp. The functions that call setjmp hold only plain C
-// data, so the jump skips no destructor; everything owned lives in their callers.
-constexpr size_t kMessageSize = 256;
+// data, so the jump skips no destructor; everything owned lives in their callers. Both write
+// into a QByteArray of the caller, which owns every byte written so far at any moment.
 
 // QImage's RGB32 rows are B, G, R, X in memory on little-endian machines and X, R, G, B otherwise.
 constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
@@ -51,30 +50,79 @@ struct RowSource {
 struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void jpegErrorExit(j_common_ptr info) {
-    auto* error = reinterpret_cast<JpegError*>(info->err);
-    info->err->format_message(info, error->message);
-    std::longjmp(error->jump, 1);
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
 void jpegDropMessage(j_common_ptr, int) {}
 
-bool compressJpeg(const RowSource& source, int quality, unsigned char** out, unsigned long* outSize, char* message) {
+/// The compressed data goes straight into a QByteArray that grows as needed, as on the PNG path.
+/// libjpeg's own memory destination frees and replaces its buffer as it grows but hands the new
+/// one to the caller only at the end: after an error the caller would hold a freed pointer.
+struct JpegDestination {
+    jpeg_destination_mgr manager; // first, so libjpeg's pointer to it is a pointer to the whole
+    QByteArray* out;
+};
+
+constexpr qsizetype kJpegFirstChunk = 64 * 1024;
+
+/// Points libjpeg at the unused tail of the array, from `used` bytes on.
+void offerTail(JpegDestination* d, qsizetype used) {
+    d->manager.next_output_byte = reinterpret_cast<JOCTET*>(d->out->data()) + used;
+    d->manager.free_in_buffer = size_t(d->out->size() - used);
+}
+
+/// Resizes without letting an exception cross libjpeg's C frames: a failure becomes libjpeg's
+/// own out-of-memory error, which jumps back to our setjmp.
+void resizeOrFail(j_compress_ptr info, QByteArray& out, qsizetype size) {
+    bool resized = true;
+    try {
+        out.resize(size);
+    } catch (const std::bad_alloc&) {
+        resized = false;
+    }
+    if (!resized)
+        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+}
+
+void startDestination(j_compress_ptr info) {
+    auto* d = reinterpret_cast<JpegDestination*>(info->dest);
+    resizeOrFail(info, *d->out, kJpegFirstChunk);
+    offerTail(d, 0);
+}
+
+// Called when the whole array is full.
+boolean growDestination(j_compress_ptr info) {
+    auto* d = reinterpret_cast<JpegDestination*>(info->dest);
+    const qsizetype used = d->out->size();
+    resizeOrFail(info, *d->out, used * 2);
+    offerTail(d, used);
+    return TRUE;
+}
+
+void finishDestination(j_compress_ptr info) {
+    auto* d = reinterpret_cast<JpegDestination*>(info->dest);
+    d->out->truncate(d->out->size() - qsizetype(d->manager.free_in_buffer));
+}
+
+bool compressJpeg(const RowSource& source, int quality, QByteArray* out) {
     jpeg_compress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegErrorExit;
     error.manager.emit_message = jpegDropMessage;
+    JpegDestination destination{{}, out};
+    destination.manager.init_destination = startDestination;
+    destination.manager.empty_output_buffer = growDestination;
+    destination.manager.term_destination = finishDestination;
     if (setjmp(error.jump)) {
-        std::snprintf(message, kMessageSize, "%s", error.message);
         jpeg_destroy_compress(&info);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, outSize);
+    info.dest = &destination.manager;
     const Bmp24Rows& rows = source.rows;
     info.image_width = JDIMENSION(rows.width);
     info.image_height = JDIMENSION(rows.height);
@@ -98,15 +146,22 @@ bool compressJpeg(const RowSource& source, int quality, unsigned char** out, uns
     return true;
 }
 
-[[noreturn]] void pngError(png_structp png, png_const_charp text) {
-    std::snprintf(static_cast<char*>(png_get_error_ptr(png)), kMessageSize, "%s", text);
+[[noreturn]] void pngError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
 void pngDropWarning(png_structp, png_const_charp) {}
 
+// As for JPEG: no exception may cross libpng's C frames.
 void pngAppend(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    bool appended = true;
+    try {
+        static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    } catch (const std::bad_alloc&) {
+        appended = false;
+    }
+    if (!appended)
+        png_error(png, "out of memory");
 }
 
 void pngFlush(png_structp) {}
@@ -124,8 +179,8 @@ void setPngHeader(png_structp png, png_infop info, const Bmp24Rows& rows) {
     png_set_compression_level(png, 1);
 }
 
-bool compressPng(const RowSource& source, QByteArray* out, char* message) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngDropWarning);
+bool compressPng(const RowSource& source, QByteArray* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngDropWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -153,43 +208,28 @@ bool compressPng(const RowSource& source, QByteArray* out, char* message) {
 
 Result<QByteArray> jpegFrom(const RowSource& source, int quality) {
     if (quality < 1 || quality > 100)
-        return Result<QByteArray>::failure(QStringLiteral("JPEG quality %1 is outside 1 to 100").arg(quality));
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    char message[kMessageSize] = {};
-    const bool ok = compressJpeg(source, quality, &buffer, &size, message);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
-    if (!ok)
-        return Result<QByteArray>::failure(QStringLiteral("JPEG encoder: %1").arg(QString::fromLocal8Bit(message)));
-    return QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+        return Result<QByteArray>::failure(QStringLiteral("JPEG 质量 %1 超出 1 到 100 的范围").arg(quality));
+    QByteArray out;
+    if (!compressJpeg(source, quality, &out))
+        return Result<QByteArray>::failure(QStringLiteral("JPEG 编码失败"));
+    return out;
 }
 
 Result<QByteArray> pngFrom(const RowSource& source) {
     QByteArray out;
     out.reserve(qsizetype(source.rows.width) * source.rows.height / 4);
-    char message[kMessageSize] = {};
-    if (!compressPng(source, &out, message))
-        return Result<QByteArray>::failure(QStringLiteral("PNG encoder: %1").arg(QString::fromLocal8Bit(message)));
+    if (!compressPng(source, &out))
+        return Result<QByteArray>::failure(QStringLiteral("PNG 编码失败"));
     return out;
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 enum class Target { Jpeg, Bmp, Png };
 
 int convertBmp(const QString& source, const QString& target, Target kind, int quality) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    auto opened = openPictureFile(source);
+    if (!opened)
         return kConversionSourceUnreadable;
+    QFile& in = *opened.value();
     // Mapped rather than copied (a page is 26 MB); the mapping lives while `in` is open. Our
     // working files are replaced by rename, never truncated in place, so the mapping stays valid.
     const uchar* mapped = in.size() > 0 ? in.map(0, in.size()) : nullptr;
@@ -213,21 +253,21 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
                                                       : Result<QByteArray>(encodeBmp(image));
     if (!encoded || encoded->isEmpty())
         return kConversionEncoderFailed;
-    return writeAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
+    return writeFileAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
 }
 
 } // namespace
 
 Result<QByteArray> encodeJpeg(const QImage& image, int quality) {
     if (image.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
+        return Result<QByteArray>::failure(QStringLiteral("图片为空"));
     const QImage rows = asRgb32(image);
     return jpegFrom(RowSource::of(rows), quality);
 }
 
 Result<QByteArray> encodePng(const QImage& image) {
     if (image.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("the picture is empty"));
+        return Result<QByteArray>::failure(QStringLiteral("图片为空"));
     const QImage rows = asRgb32(image);
     return pngFrom(RowSource::of(rows));
 }
@@ -247,9 +287,10 @@ int convertBmpToPng(const QString& source, const QString& target) {
 }
 
 std::optional<QSize> imageFileSize(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto opened = openPictureFile(path);
+    if (!opened)
         return std::nullopt;
+    QFile& file = *opened.value();
     const QByteArray head = file.read(138); // the largest BMP file and info headers together
     if (head.startsWith("BM")) {
         auto size = bmpDimensions(head);

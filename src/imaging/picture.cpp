@@ -1,9 +1,9 @@
 #include "imaging/picture.h"
 
 #include "imaging/bmpcodec.h"
+#include "imaging/picturefile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 namespace vellumo {
@@ -33,26 +33,26 @@ Result<Picture> Picture::fromBytes(const QByteArray& bytes) {
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     if (!isAcceptedFormat(reader.format()))
-        return Result<Picture>::failure(QStringLiteral("not a BMP, JPEG, PNG or GIF picture"));
+        return Result<Picture>::failure(QStringLiteral("不是 BMP、JPEG、PNG 或 GIF 图片"));
     const QSize size = reader.size();
     if (!size.isValid())
-        return Result<Picture>::failure(QStringLiteral("the picture header cannot be read: %1").arg(reader.errorString()));
+        return Result<Picture>::failure(QStringLiteral("图片文件头无法读取"));
     if (Status s = checkPictureSize(size.width(), size.height()); !s)
         return Result<Picture>::failure(s.error());
     reader.setAllocationLimit(kAllocationLimitMb);
     QImage image = reader.read();
     if (image.isNull())
-        return Result<Picture>::failure(QStringLiteral("the picture data is damaged: %1").arg(reader.errorString()));
+        return Result<Picture>::failure(QStringLiteral("图片数据已损坏"));
     return Picture(std::move(image));
 }
 
 Result<Picture> Picture::fromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<Picture>::failure(QStringLiteral("%1 cannot be opened: %2").arg(path, file.errorString()));
-    auto picture = fromBytes(file.readAll());
+    auto bytes = readPictureFile(path);
+    if (!bytes)
+        return Result<Picture>::failure(bytes.error());
+    auto picture = fromBytes(*bytes);
     if (!picture)
-        return Result<Picture>::failure(QStringLiteral("%1: %2").arg(path, picture.error()));
+        return Result<Picture>::failure(QStringLiteral("%1：%2").arg(path, picture.error()));
     return picture;
 }
 

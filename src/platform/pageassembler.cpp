@@ -1,5 +1,7 @@
 #include "platform/pageassembler.h"
 
+#include "platform/colourswap.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -81,33 +83,6 @@ unsigned char* PageAssembler::rowPointer(int row) {
     }
     return reinterpret_cast<unsigned char*>(m_topDown.data()) + qsizetype(row) * m_stride;
 }
-
-namespace {
-
-/// RGB samples to BMP's BGR order, four pixels (three 32-bit words) at a time.
-void swapRedAndBlue(const unsigned char* src, unsigned char* dst, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4, src += 12, dst += 12) {
-        std::uint32_t a, b, c;
-        std::memcpy(&a, src, 4);
-        std::memcpy(&b, src + 4, 4);
-        std::memcpy(&c, src + 8, 4);
-        // Little-endian: a = R0 G0 B0 R1, b = G1 B1 R2 G2, c = B2 R3 G3 B3.
-        const std::uint32_t outA = (a >> 16 & 0xFF) | (a & 0xFF00) | (a & 0xFF) << 16 | (b >> 8 & 0xFF) << 24;
-        const std::uint32_t outB = (b & 0xFF) | (a >> 24) << 8 | (c & 0xFF) << 16 | (b >> 24) << 24;
-        const std::uint32_t outC = (b >> 16 & 0xFF) | (c >> 24) << 8 | (c >> 16 & 0xFF) << 16 | (c >> 8 & 0xFF) << 24;
-        std::memcpy(dst, &outA, 4);
-        std::memcpy(dst + 4, &outB, 4);
-        std::memcpy(dst + 8, &outC, 4);
-    }
-    for (; x < width; ++x, src += 3, dst += 3) {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
-    }
-}
-
-} // namespace
 
 void PageAssembler::convertRow(const unsigned char* src, int row) {
     unsigned char* dst = rowPointer(row);

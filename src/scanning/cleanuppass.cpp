@@ -1,5 +1,6 @@
 #include "scanning/cleanuppass.h"
 
+#include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
 
 #include <QImage>
@@ -82,8 +83,7 @@ void snapRow(quint32* row, int width, quint32 replacement, int tolerance) {
 } // namespace
 
 void snapNearColours(QImage& image, quint32 target, int tolerance, const ProgressReport& progress) {
-    const quint32 replacement =
-        0xFF000000u | (target & 0xFF) << 16 | (target & 0xFF00) | (target >> 16 & 0xFF);
+    const quint32 replacement = colourToRgb(target);
     const int height = image.height();
     const int width = image.width();
     uchar* const bits = image.bits();

@@ -2,6 +2,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "imaging/picture.h"
 #include "platform/printer.h"
@@ -12,7 +13,6 @@
 #include "settings/setting.h"
 #include "document/pagedocument.h"
 
-#include <QSaveFile>
 
 namespace vellumo {
 
@@ -100,9 +100,8 @@ void ImagePipeline::warnIfLowResolution(int width) {
 
 void ImagePipeline::writeBackgroundData(const QImage& page) {
     const QString name = m_now.deviceText + QStringLiteral("&") + QString::number(m_now.resolution) + QStringLiteral(".db");
-    QSaveFile file(inFolder(m_c.programDirectory, name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeBmp(page)) < 0 || !file.commit())
-        m_c.prompts.message(QStringLiteral("背景数据保存失败：") + file.errorString(), PromptIcon::Error);
+    if (const Status written = writeFileAtomically(inFolder(m_c.programDirectory, name), encodeBmp(page)); !written)
+        m_c.prompts.message(QStringLiteral("背景数据保存失败：") + written.error(), PromptIcon::Error);
 }
 
 ProgressReport ImagePipeline::progressReport() {

@@ -15,17 +15,22 @@ namespace vellumo {
 
 bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool dailyReset, Settings& settings,
                            NamingState& naming, Prompts& prompts) {
+    // Trimmed once, here: the settings file trims what it stores, so memory must hold the same
+    // name, and a name of only spaces is no name.
+    const QString trimmed = name.trimmed();
     switch (choice) {
     case CustomNameChoice::Save:
-        // Blank counts as empty: the settings file trims values, so a blank name would not
-        // survive a restart anyway.
-        if (name.trimmed().isEmpty()) {
+        if (trimmed.isEmpty()) {
             prompts.message(QStringLiteral("请输入自定义名称"), PromptIcon::Error);
             return false;
         }
-        settings.write(keys::kCustomName, name);
+        if (const Status usable = usableCustomName(trimmed); !usable) {
+            prompts.message(usable.error(), PromptIcon::Error);
+            return false;
+        }
+        settings.write(keys::kCustomName, trimmed);
         settings.write(keys::kCustomReset, dailyReset ? QStringLiteral("0") : QStringLiteral("1"));
-        naming.customName = name;
+        naming.customName = trimmed;
         naming.dailyReset = dailyReset;
         naming.customNaming = true;
         return true;

@@ -16,8 +16,9 @@ enum class CustomNameChoice { Save, AutomaticNaming, Cancel };
 
 /// What a button of "自定义命名" does: "保存" stores the name and the reset choice ("自定义名称",
 /// "自定义重置") and turns custom naming on; "自动命名" turns it off and stores an empty name;
-/// "取消" changes nothing. A blank name is refused with "请输入自定义名称". The counter is never
-/// touched. Returns true when the dialog closes.
+/// "取消" changes nothing. The name is trimmed before anything else; a blank name is refused with
+/// "请输入自定义名称", and one holding a NUL with its own message. The counter is never touched.
+/// Returns true when the dialog closes.
 bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool dailyReset, Settings& settings,
                            NamingState& naming, Prompts& prompts);
 

@@ -1,5 +1,7 @@
 #include "ui/qtprompts.h"
 
+#include "imaging/bitmap.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -61,12 +63,10 @@ std::optional<QString> QtPrompts::chooseOpenFile(const QString& title, const QSt
 }
 
 std::optional<std::uint32_t> QtPrompts::chooseColour(std::uint32_t initial) {
-    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(colourToRgb(initial)), m_parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
-           (static_cast<std::uint32_t>(chosen.blue()) << 16);
+    return rgbToColour(chosen.rgb());
 }
 
 void QtPrompts::beep() {

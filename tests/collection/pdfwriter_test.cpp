@@ -2,11 +2,13 @@
 #include "imaging/bmpcodec.h"
 #include "imaging/imageconverter.h"
 #include "support/doubles.h"
+#include "support/fifo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -136,16 +138,74 @@ TEST_F(PdfWriterTest, UnreadableFilesGetAnErrorLineWhileTheOthersArePages) {
     ASSERT_TRUE(writeFileBytes(text, "not a picture"));
     ASSERT_TRUE(writeFileBytes(fakeJpeg, QByteArray("\xFF\xD8\xFF\xE0 truncated", 15)));
     const QString missing = input(QStringLiteral("gone.png"));
+    const QString fifo = input(QStringLiteral("pipe.jpg"));
+    ASSERT_TRUE(test::makeFifo(fifo));
     const QString good = jpeg(QStringLiteral("good.jpg"), 200, 100);
     const QString pdf = m_out + QStringLiteral("/mixed.pdf");
-    const QString errors = writePdf({text, good, fakeJpeg, missing}, pdf, m_home.program());
+    QString errors;
+    ASSERT_TRUE(test::returnsPromptly([&] { errors = writePdf({text, good, fakeJpeg, missing, fifo}, pdf, m_home.program()); },
+                                      fifo));
     const QString line = QStringLiteral("  错误信息：文件错误 0x03");
     EXPECT_EQ(errors, QStringLiteral("\r\n文件： ") + text + line + QStringLiteral("\r\n文件： ") + fakeJpeg + line
-                          + QStringLiteral("\r\n文件： ") + missing + line);
+                          + QStringLiteral("\r\n文件： ") + missing + line + QStringLiteral("\r\n文件： ") + fifo + line);
     const auto pages = pdfPages(pdf);
     ASSERT_TRUE(pages);
     ASSERT_EQ(pages->size(), 1u);
     EXPECT_NEAR(pages->front().w, 200 / 1.333, 0.011);
+}
+
+TEST_F(PdfWriterTest, PagesBeyondThePdfLimitsAreScaledIntoThemAndFilled) {
+    struct Case { int w, h; PageSize page; };
+    const std::vector<Case> cases = {
+        {1, 1, {3, 3}},           // what a pixel width of "0" saves
+        {3, 2, {4.5, 3}},         // 2.25 × 1.50 points, doubled
+        {2, 100, {3, 150}},       // the short side reaches the lower limit, the aspect stays
+        {4, 300, {3.0, 225.06}},  // just inside: 4 / 1.333 points, unchanged
+        {19196, 8, {14400, 6.0}}, // the long side comes down to the upper limit
+        {30000, 2, {14400, 3}},   // too thin for any page of its aspect: both sides at a limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        QImage dark(c.w, c.h, QImage::Format_RGB32);
+        dark.fill(qRgb(20, 30, 60));
+        const QString image = input(QStringLiteral("dark.jpg"));
+        ASSERT_TRUE(writeFileBytes(image, encodeJpeg(dark, 90).value()));
+        const QString pdf = m_out + QStringLiteral("/limits.pdf");
+        ASSERT_EQ(writePdf({image}, pdf, m_home.program()), QString());
+        const auto pages = pdfPages(pdf);
+        ASSERT_TRUE(pages);
+        ASSERT_EQ(pages->size(), 1u); // no stray page of the default size
+        EXPECT_NEAR(pages->front().w, c.page.w, 0.011);
+        EXPECT_NEAR(pages->front().h, c.page.h, 0.011);
+
+        // The picture covers the whole page: rendered small, no pixel is left white.
+        const QString rendered = m_out + QStringLiteral("/limits");
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                                  QStringLiteral("-scale-to"), QStringLiteral("60"), pdf, rendered});
+        ASSERT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0);
+        const QImage page(rendered + QStringLiteral(".pgm"));
+        ASSERT_FALSE(page.isNull());
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ASSERT_LT(qGray(page.pixel(x, y)), 128) << "white at " << x << "," << y;
+    }
+}
+
+TEST_F(PdfWriterTest, PathsWithANulAreRefused) {
+    const QString good = jpeg(QStringLiteral("good.jpg"), 64, 48);
+    const QString pdf = m_out + QStringLiteral("/doc.pdf");
+    const QString cut = good + QChar(u'\0') + QStringLiteral(".png"); // would read good.jpg
+    const QString errors = writePdf({cut, good}, pdf, m_home.program());
+    EXPECT_EQ(errors, QStringLiteral("\r\n文件： ") + good + QStringLiteral("\\0.png  错误信息：文件路径含有空字符，无法使用"));
+    const auto pages = pdfPages(pdf);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->size(), 1u);
+
+    const QString stray = m_out + QStringLiteral("/stray");
+    EXPECT_TRUE(writePdf({good}, stray + QChar(u'\0') + QStringLiteral("/doc.pdf"), m_home.program())
+                    .contains(QStringLiteral("空字符")));
+    EXPECT_FALSE(QFileInfo::exists(stray));
 }
 
 TEST_F(PdfWriterTest, AnUnwritableTargetIsAnErrorAndLeavesNoFile) {

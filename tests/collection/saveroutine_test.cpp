@@ -11,12 +11,15 @@
 #include "document/debuglog.h"
 #include "document/scanstate.h"
 #include "support/doubles.h"
+#include "support/immutablefile.h"
 #include "support/scriptedprompts.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <vector>
 
@@ -185,6 +188,66 @@ TEST_F(SaveRoutineTest, AMissingFolderFailsAndSaveAndOpenStillOpensIt) {
     EXPECT_EQ(m_shell.opened[1], QUrl::fromLocalFile(m_folder));
 }
 
+TEST_F(SaveRoutineTest, OnlyAnAbsoluteFolderAndANameWithoutNulAreUsed) {
+    // A relative folder would be found under the working directory: give it one that has it.
+    const QString workingDirectory = m_home.root() + QStringLiteral("/cwd");
+    ASSERT_TRUE(QDir().mkpath(workingDirectory + QStringLiteral("/扫描图片")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(workingDirectory));
+    const QString stray = m_home.root() + QStringLiteral("/stray");
+    struct Case { const char* what; QString folder; QString customName; QString message; };
+    const std::vector<Case> cases = {
+        {"empty folder", QString(), QString(), QStringLiteral("保存位置为空，请先选择保存文件夹")},
+        {"relative folder", QStringLiteral("扫描图片"), QString(),
+         QStringLiteral("保存位置必须是完整的文件夹路径（以 / 开头）：扫描图片")},
+        {"NUL in the folder", stray + QChar(u'\0') + QStringLiteral("/扫描图片"), QString(),
+         QStringLiteral("保存位置含有空字符（\\0），无法使用：") + stray + QStringLiteral("\\0/扫描图片")},
+        {"NUL in the custom name", m_folder, QStringLiteral("AB") + QChar(u'\0') + QStringLiteral("C"),
+         QStringLiteral("自定义名称含有空字符（\\0），无法使用：AB\\0C")},
+    };
+    for (const Case& c : cases) {
+        for (const bool automatic : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (automatic ? ", automatic" : ", manual"));
+            m_prompts.shown.clear();
+            m_controls.folder = c.folder;
+            m_naming = {!c.customName.isEmpty(), c.customName, false};
+            EXPECT_FALSE(automatic ? m_routine.automaticSave() : m_routine.manualSave());
+            ASSERT_EQ(m_prompts.shown.size(), 1u);
+            EXPECT_EQ(m_prompts.shown[0].text, c.message) << m_prompts.shown[0].text.toStdString();
+            EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
+        }
+    }
+    QDir::setCurrent(previous);
+    // Refused before anything was named or written: no number spent, no file anywhere.
+    EXPECT_TRUE(m_settings.text(keys::kNameCounter).isEmpty());
+    EXPECT_EQ(m_list.count(), 0);
+    EXPECT_TRUE(QDir(workingDirectory + QStringLiteral("/扫描图片")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(workingDirectory).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/20240507090807.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(m_home.program() + QStringLiteral("/photo.tem")));
+}
+
+TEST_F(SaveRoutineTest, AStaleTempJpgIsNeverSavedAsThePage) {
+    // An earlier page in "temp.jpg" that can be neither removed nor replaced.
+    const QString tempJpg = m_home.program() + QStringLiteral("/temp.jpg");
+    ASSERT_TRUE(test::writeFileBytes(tempJpg, encodeJpeg(page(10, 10, qRgb(0, 0, 0)), 90).value()));
+    const test::ImmutableFile stuck(tempJpg);
+    if (!stuck.isImmutable())
+        GTEST_SKIP() << "the file system or the user cannot make a file immutable";
+    m_controls.format = 3;
+    for (const bool automatic : {false, true}) {
+        m_prompts.shown.clear();
+        EXPECT_FALSE(automatic ? m_routine.automaticSave() : m_routine.manualSave());
+        ASSERT_EQ(m_prompts.shown.size(), 1u);
+        EXPECT_EQ(m_prompts.shown[0].text,
+                  QStringLiteral("文件保存是失败\r\n\r\n文件： ") + tempJpg + QStringLiteral("  错误信息：文件错误 0x03"));
+        EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
+    }
+    EXPECT_EQ(m_list.count(), 0);
+    EXPECT_TRUE(folderFiles().isEmpty());
+}
+
 TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
     struct Case { const char* width; const char* height; std::optional<QSize> saved; };
     const std::vector<Case> cases = {
@@ -208,6 +271,9 @@ TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
             EXPECT_EQ(m_list.count(), listed + 1);
         } else {
             EXPECT_TRUE(m_prompts.shown[0].text.startsWith(QStringLiteral("文件保存是失败,"))) << m_prompts.shown[0].text.toStdString();
+            // Chinese throughout, no text of a library.
+            EXPECT_FALSE(m_prompts.shown[0].text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << m_prompts.shown[0].text.toStdString();
             EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
             EXPECT_EQ(m_list.count(), listed);
             EXPECT_EQ(folderFiles(), before);
@@ -216,6 +282,15 @@ TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
     auto white = Picture::fromFile(m_list.pathAt(0));
     ASSERT_TRUE(white);
     EXPECT_GE(qRed(white->image().pixel(0, 0)), 250);
+
+    // The 1 × 1 white page also makes a valid PDF, though it is below the smallest PDF page.
+    m_prompts.shown.clear();
+    m_controls.format = 3;
+    m_controls.pixelWidth = QStringLiteral("0");
+    m_controls.pixelHeight.clear();
+    const auto pdf = m_routine.manualSave();
+    ASSERT_TRUE(pdf) << m_prompts.shown.front().text.toStdString();
+    EXPECT_TRUE(test::fileBytes(*pdf).startsWith("%PDF-"));
 }
 
 TEST_F(SaveRoutineTest, NothingScannedYetIsSaidAndCostsNoNumber) {

@@ -146,38 +146,38 @@ TEST(BmpDecode, MalformedInputGivesAnErrorNamingTheFault) {
 
     struct Case { const char* name; QByteArray input; const char* expected; };
     const std::vector<Case> cases = {
-        {"empty", QByteArray(), "too short"},
-        {"ten bytes", valid.left(10), "too short"},
-        {"no signature", with([](QByteArray& b) { b[0] = 'P'; }), "signature"},
-        {"info header cut off", valid.left(30), "info header is truncated"},
-        {"pixels cut off by one byte", valid.left(valid.size() - 1), "truncated"},
-        {"offset past the end", with([](QByteArray& b) { put32(b, 10, quint32(b.size() + 10)); }), "past the end"},
-        {"offset inside the header", with([](QByteArray& b) { put32(b, 10, 20); }), "inside the header"},
-        {"header size 64", with([](QByteArray& b) { put32(b, 14, 64); }), "header size"},
-        {"header size 4 GB", with([](QByteArray& b) { put32(b, 14, 0xFFFFFFFF); }), "header size"},
-        {"zero width", with([](QByteArray& b) { put32(b, 18, 0); }), "width"},
-        {"negative width", with([](QByteArray& b) { put32(b, 18, quint32(-4)); }), "width"},
-        {"zero height", with([](QByteArray& b) { put32(b, 22, 0); }), "height is zero"},
-        {"side over 30000", with([](QByteArray& b) { put32(b, 18, 30001); }), "limit"},
-        {"area over 300 MP", with([](QByteArray& b) { put32(b, 18, 20000); put32(b, 22, 20000); }), "limit"},
-        {"most negative height", with([](QByteArray& b) { put32(b, 22, quint32(INT_MIN)); }), "limit"},
-        {"height beyond the bytes", with([](QByteArray& b) { put32(b, 22, 1000); }), "truncated"},
-        {"top-down height beyond the bytes", with([](QByteArray& b) { put32(b, 22, quint32(-1000)); }), "truncated"},
-        {"two planes", with([](QByteArray& b) { put16(b, 26, 2); }), "planes"},
-        {"16 bits", with([](QByteArray& b) { put16(b, 28, 16); }), "bit depth 16"},
-        {"0 bits", with([](QByteArray& b) { put16(b, 28, 0); }), "bit depth 0"},
-        {"run-length compressed", with([](QByteArray& b) { put32(b, 30, 1); }), "compressed"},
-        {"masks with 24 bits", with([](QByteArray& b) { put32(b, 30, 3); }), "masks"},
-        {"empty mask", variant([](BmpLayout& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0, 0xFF}; }), "empty"},
+        {"empty", QByteArray(), "文件太短"},
+        {"ten bytes", valid.left(10), "文件太短"},
+        {"no signature", with([](QByteArray& b) { b[0] = 'P'; }), "标识"},
+        {"info header cut off", valid.left(30), "信息头不完整"},
+        {"pixels cut off by one byte", valid.left(valid.size() - 1), "像素数据不完整"},
+        {"offset past the end", with([](QByteArray& b) { put32(b, 10, quint32(b.size() + 10)); }), "超出文件末尾"},
+        {"offset inside the header", with([](QByteArray& b) { put32(b, 10, 20); }), "位于文件头内"},
+        {"header size 64", with([](QByteArray& b) { put32(b, 14, 64); }), "信息头长度"},
+        {"header size 4 GB", with([](QByteArray& b) { put32(b, 14, 0xFFFFFFFF); }), "信息头长度"},
+        {"zero width", with([](QByteArray& b) { put32(b, 18, 0); }), "宽度"},
+        {"negative width", with([](QByteArray& b) { put32(b, 18, quint32(-4)); }), "宽度"},
+        {"zero height", with([](QByteArray& b) { put32(b, 22, 0); }), "高度为 0"},
+        {"side over 30000", with([](QByteArray& b) { put32(b, 18, 30001); }), "超出限制"},
+        {"area over 300 MP", with([](QByteArray& b) { put32(b, 18, 20000); put32(b, 22, 20000); }), "超出限制"},
+        {"most negative height", with([](QByteArray& b) { put32(b, 22, quint32(INT_MIN)); }), "超出限制"},
+        {"height beyond the bytes", with([](QByteArray& b) { put32(b, 22, 1000); }), "像素数据不完整"},
+        {"top-down height beyond the bytes", with([](QByteArray& b) { put32(b, 22, quint32(-1000)); }), "像素数据不完整"},
+        {"two planes", with([](QByteArray& b) { put16(b, 26, 2); }), "位面数"},
+        {"16 bits", with([](QByteArray& b) { put16(b, 28, 16); }), "16 位色深"},
+        {"0 bits", with([](QByteArray& b) { put16(b, 28, 0); }), "0 位色深"},
+        {"run-length compressed", with([](QByteArray& b) { put32(b, 30, 1); }), "压缩"},
+        {"masks with 24 bits", with([](QByteArray& b) { put32(b, 30, 3); }), "掩码"},
+        {"empty mask", variant([](BmpLayout& s) { s.bits = 32; s.compression = 3; s.masks = {0xFF0000, 0, 0xFF}; }), "绿色颜色掩码为空"},
         {"split mask", variant([](BmpLayout& s) { s.bits = 32; s.compression = 3; s.masks = {0xF0F00000, 0xFF00, 0xFF}; }),
-         "not contiguous"},
-        {"8 bits without room for a palette", variant([](BmpLayout& s) { s.bits = 8; }), "no palette"},
+         "红色颜色掩码不连续"},
+        {"8 bits without room for a palette", variant([](BmpLayout& s) { s.bits = 8; }), "缺少调色板"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto image = decodeBmp(c.input);
         ASSERT_FALSE(image.ok());
-        EXPECT_TRUE(image.error().contains(QLatin1String(c.expected))) << image.error().toStdString();
+        EXPECT_TRUE(image.error().contains(QString::fromUtf8(c.expected))) << image.error().toStdString();
     }
 }
 

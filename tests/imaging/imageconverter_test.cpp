@@ -164,6 +164,10 @@ TEST_F(ImageConverterTest, FailuresReturnTheirCodeAndLeaveNoFileAtTheTarget) {
         {"truncated BMP", path("cut.bmp"), path("a.out"), 80, kConversionSourceInvalid},
         {"target folder missing", path("page.bmp"), path("absent/a.out"), 80, kConversionTargetUnwritable},
         {"target is a folder", path("page.bmp"), path("folder"), 80, kConversionTargetUnwritable},
+        {"NUL in the source", path("page.bmp") + QChar(u'\0') + QStringLiteral(".x"), path("a.out"), 80,
+         kConversionSourceUnreadable},
+        {"NUL in the target", path("page.bmp"), path("a.out") + QChar(u'\0') + QStringLiteral("/x"), 80,
+         kConversionTargetUnwritable},
         {"quality 0", path("page.bmp"), path("a.out"), 0, kConversionBadQuality},
         {"quality 101", path("page.bmp"), path("a.out"), 101, kConversionBadQuality},
     };
@@ -187,6 +191,27 @@ TEST_F(ImageConverterTest, AFailedConversionKeepsTheOldTarget) {
     // Converting a file onto itself works: it is read whole before the target is replaced.
     EXPECT_EQ(convertBmpToBmp(path("page.bmp"), path("page.bmp")), kConversionOk);
     EXPECT_EQ(decodeBmp(fileBytes(path("page.bmp"))).value(), m_page);
+}
+
+TEST_F(ImageConverterTest, OutputThatOutgrowsManyBuffersArrivesWhole) {
+    // Grey noise at quality 100 compresses badly: the output grows through several buffer
+    // sizes. Grey, so chroma subsampling loses nothing and any lost or doubled byte shows.
+    QImage noise(700, 500, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            row[x] = 0xFF000000u | 0x010101u * ((state = state * 1664525u + 1013904223u) >> 24);
+    }
+    ASSERT_TRUE(writeFileBytes(path("noise.bmp"), encodeBmp(noise)));
+    ASSERT_EQ(convertBmpToJpeg(path("noise.bmp"), path("noise.jpg"), 100), kConversionOk);
+    const QByteArray jpeg = fileBytes(path("noise.jpg"));
+    EXPECT_GT(jpeg.size(), 512 * 1024);
+    EXPECT_TRUE(jpeg.endsWith("\xFF\xD9"));
+    EXPECT_EQ(jpeg, encodeJpeg(noise, 100).value());
+    const QImage decoded = QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(decoded.size(), noise.size());
+    EXPECT_LT(meanDifference(decoded, noise), 2.0);
 }
 
 TEST_F(ImageConverterTest, InMemoryEncodersRefuseWhatTheyCannotEncode) {

@@ -78,19 +78,19 @@ TEST(Picture, RefusesOtherContentOversizedHeadersAndDamage) {
     wide.fill(Qt::white);
     struct Case { const char* name; QByteArray bytes; const char* expected; };
     const std::vector<Case> cases = {
-        {"empty", QByteArray(), "not a BMP, JPEG, PNG or GIF"},
-        {"text", "just some words", "not a BMP, JPEG, PNG or GIF"},
-        {"PNG header over the side limit", pngHeader(40000, 10), "limit"},
-        {"PNG header over the area limit", pngHeader(20000, 20000), "limit"},
-        {"PNG cut inside its header", png.left(30), "header cannot be read"},
-        {"PNG without pixel data", pngHeader(6, 4), "damaged"},
-        {"BMP with a bad depth", [] { QByteArray b = encodeBmp(sample()); b[28] = 7; return b; }(), "bit depth"},
+        {"empty", QByteArray(), "不是 BMP、JPEG、PNG 或 GIF 图片"},
+        {"text", "just some words", "不是 BMP、JPEG、PNG 或 GIF 图片"},
+        {"PNG header over the side limit", pngHeader(40000, 10), "超出限制"},
+        {"PNG header over the area limit", pngHeader(20000, 20000), "超出限制"},
+        {"PNG cut inside its header", png.left(30), "文件头无法读取"},
+        {"PNG without pixel data", pngHeader(6, 4), "已损坏"},
+        {"BMP with a bad depth", [] { QByteArray b = encodeBmp(sample()); b[28] = 7; return b; }(), "位色深"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto picture = Picture::fromBytes(c.bytes);
         ASSERT_FALSE(picture.ok());
-        EXPECT_TRUE(picture.error().contains(QLatin1String(c.expected))) << picture.error().toStdString();
+        EXPECT_TRUE(picture.error().contains(QString::fromUtf8(c.expected))) << picture.error().toStdString();
     }
 }
 

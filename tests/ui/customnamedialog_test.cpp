@@ -28,23 +28,30 @@ TEST(CustomNameChoice, WhatEachButtonStores) {
         NamingState after;
         QString storedName;  // "自定义名称" afterwards
         QString storedReset; // "自定义重置" afterwards
-        int errors;
+        QString message;     // the one error shown, if any
     };
     const NamingState before{true, QStringLiteral("OLD"), false};
+    const QString empty = QStringLiteral("请输入自定义名称");
     const std::vector<Case> cases = {
         {"save daily", CustomNameChoice::Save, QStringLiteral("合同"), true, true, {true, QStringLiteral("合同"), true},
-         QStringLiteral("合同"), QStringLiteral("0"), 0},
+         QStringLiteral("合同"), QStringLiteral("0"), {}},
         {"save never", CustomNameChoice::Save, QStringLiteral("ABC"), false, true, {true, QStringLiteral("ABC"), false},
-         QStringLiteral("ABC"), QStringLiteral("1"), 0},
-        {"save empty", CustomNameChoice::Save, QString(), true, false, before, QStringLiteral("OLD"), QStringLiteral("1"), 1},
-        {"save blank", CustomNameChoice::Save, QStringLiteral("  "), false, false, before, QStringLiteral("OLD"),
-         QStringLiteral("1"), 1},
+         QStringLiteral("ABC"), QStringLiteral("1"), {}},
+        // Memory holds what the settings file keeps: the name trimmed once, at input.
+        {"save padded", CustomNameChoice::Save, QStringLiteral(" \t发票 A\u3000 "), false, true,
+         {true, QStringLiteral("发票 A"), false}, QStringLiteral("发票 A"), QStringLiteral("1"), {}},
+        {"save empty", CustomNameChoice::Save, QString(), true, false, before, QStringLiteral("OLD"), QStringLiteral("1"), empty},
+        {"save blank", CustomNameChoice::Save, QStringLiteral("  \u3000"), false, false, before, QStringLiteral("OLD"),
+         QStringLiteral("1"), empty},
+        {"save with a NUL", CustomNameChoice::Save, QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B"), false, false,
+         before, QStringLiteral("OLD"), QStringLiteral("1"), QStringLiteral("自定义名称含有空字符（\\0），无法使用：A\\0B")},
         {"automatic", CustomNameChoice::AutomaticNaming, QStringLiteral("XYZ"), true, true,
-         {false, QStringLiteral("OLD"), false}, QString(), QStringLiteral("1"), 0},
+         {false, QStringLiteral("OLD"), false}, QString(), QStringLiteral("1"), {}},
         {"cancel", CustomNameChoice::Cancel, QStringLiteral("XYZ"), true, true, before, QStringLiteral("OLD"),
-         QStringLiteral("1"), 0},
+         QStringLiteral("1"), {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         test::TempHome home;
         Settings settings(home.program());
         settings.write(keys::kCustomName, QStringLiteral("OLD"));
@@ -52,16 +59,17 @@ TEST(CustomNameChoice, WhatEachButtonStores) {
         settings.write(keys::kNameCounter, QStringLiteral("7"));
         NamingState naming = before;
         test::ScriptedPrompts prompts;
-        EXPECT_EQ(applyCustomNameChoice(c.choice, c.field, c.daily, settings, naming, prompts), c.closes) << c.what;
-        EXPECT_EQ(naming.customNaming, c.after.customNaming) << c.what;
-        EXPECT_EQ(naming.customName, c.after.customName) << c.what;
-        EXPECT_EQ(naming.dailyReset, c.after.dailyReset) << c.what;
-        EXPECT_EQ(settings.text(keys::kCustomName), c.storedName) << c.what;
-        EXPECT_EQ(settings.text(keys::kCustomReset), c.storedReset) << c.what;
-        EXPECT_EQ(settings.text(keys::kNameCounter), QStringLiteral("7")) << c.what; // never reset here
-        EXPECT_EQ(prompts.count(QStringLiteral("请输入自定义名称")), c.errors) << c.what;
-        if (c.errors) {
-            EXPECT_EQ(prompts.shown.back().icon, PromptIcon::Error);
+        EXPECT_EQ(applyCustomNameChoice(c.choice, c.field, c.daily, settings, naming, prompts), c.closes);
+        EXPECT_EQ(naming.customNaming, c.after.customNaming);
+        EXPECT_EQ(naming.customName, c.after.customName) << naming.customName.toStdString();
+        EXPECT_EQ(naming.dailyReset, c.after.dailyReset);
+        EXPECT_EQ(settings.text(keys::kCustomName), c.storedName);
+        EXPECT_EQ(settings.text(keys::kCustomReset), c.storedReset);
+        EXPECT_EQ(settings.text(keys::kNameCounter), QStringLiteral("7")); // never reset here
+        ASSERT_EQ(prompts.shown.size(), c.message.isEmpty() ? 0u : 1u);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompts.shown[0].text, c.message) << prompts.shown[0].text.toStdString();
+            EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Error);
         }
     }
 }

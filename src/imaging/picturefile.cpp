@@ -1,0 +1,58 @@
+#include "imaging/picturefile.h"
+
+#include "platform/pathtext.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vellumo {
+
+namespace {
+
+QString openProblem(int error) {
+    switch (error) {
+    case ENOENT: return QStringLiteral("文件不存在");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有读取权限");
+    case ENAMETOOLONG: return QStringLiteral("路径太长");
+    default: return QStringLiteral("无法打开（错误号 %1）").arg(error);
+    }
+}
+
+} // namespace
+
+Result<std::unique_ptr<QFile>> openPictureFile(const QString& path) {
+    using Opened = Result<std::unique_ptr<QFile>>;
+    if (Status named = checkNoNul(path, QStringLiteral("图片路径")); !named)
+        return Opened::failure(named.error());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Opened::failure(QStringLiteral("%1 %2").arg(path, openProblem(errno)));
+    // Once open, the QFile owns the descriptor and closes it on every later return.
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Opened::failure(QStringLiteral("%1 无法打开").arg(path));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return Opened::failure(QStringLiteral("%1 不是图片文件").arg(path));
+    if (info.st_size > kMaxPictureFileBytes)
+        return Opened::failure(QStringLiteral("%1 太大，不能作为图片读取（%2 字节，最多 %3 字节）")
+                                   .arg(path).arg(qint64(info.st_size)).arg(kMaxPictureFileBytes));
+    return Opened(std::move(file));
+}
+
+Result<QByteArray> readPictureFile(const QString& path) {
+    auto file = openPictureFile(path);
+    if (!file)
+        return Result<QByteArray>::failure(file.error());
+    QByteArray bytes = file.value()->readAll();
+    if (file.value()->error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(QStringLiteral("%1 读取失败").arg(path));
+    return bytes;
+}
+
+} // namespace vellumo
