@@ -1,6 +1,7 @@
 #include "app/scanworkflow.h"
 
 #include "app/maincontext.h"
+#include "platform/prompts.h"
 #include "platform/scanner.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
@@ -47,6 +48,11 @@ void ScanWorkflow::showProgress(bool shown) {
 void ScanWorkflow::refresh() {
     const DeviceRefresh found =
         refreshLocalDevices(m_c.services.scanner, m_c.services.settings.text(keys::kDefaultDevice));
+    if (!found.status) {
+        // Detection would only blame missing drivers for what is the scanner facility's failure.
+        m_c.services.prompts.message(found.status.error(), PromptIcon::Error);
+        return;
+    }
     QComboBox* list = m_c.ui.deviceList;
     list->clear();
     for (const DeviceEntry& entry : found.entries)

@@ -100,8 +100,9 @@ protected:
     // A scanner on the first demo device with small, fast defaults.
     std::unique_ptr<SaneScanner> open(SaneScanner::OptionsDialog dialog = {}) {
         auto scanner = std::make_unique<SaneScanner>(std::move(dialog));
-        scanner->refreshSources();
-        EXPECT_EQ(scanner->sourceCount(), 2) << scanner->lastError().toStdString();
+        const Status refreshed = scanner->refreshSources();
+        EXPECT_TRUE(refreshed.ok()) << refreshed.error().toStdString();
+        EXPECT_EQ(scanner->sourceCount(), 2);
         EXPECT_TRUE(scanner->selectSource(0).ok());
         scanner->setPixelType(2);
         scanner->setResolution(20);

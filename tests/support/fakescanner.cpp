@@ -5,10 +5,18 @@
 
 namespace vellumo::test {
 
-void FakeScanner::refreshSources() {
+namespace {
+const QString kBusy = QStringLiteral("busy");
+} // namespace
+
+Status FakeScanner::refreshSources() {
     ++refreshCount;
-    m_listed = int(sources.size());
+    m_listed = refuseRefresh.isEmpty() ? int(sources.size()) : 0;
     m_current = m_listed > 0 ? 0 : -1;
+    m_selected = -1;
+    if (!refuseRefresh.isEmpty())
+        return Status::failure(refuseRefresh);
+    return {};
 }
 
 void FakeScanner::setCurrentSourceIndex(int index) {
@@ -36,7 +44,7 @@ void FakeScanner::setFrame(double left, double top, double width, double height)
 
 Status FakeScanner::acquire(bool showDialog, bool feeder) {
     if (m_busy)
-        return Status::failure(QStringLiteral("busy"));
+        return Status::failure(kBusy);
     if (!refuseAcquire.isEmpty())
         return Status::failure(refuseAcquire);
     acquisitions.push_back({showDialog, feeder, m_selected, pixelType, resolution, frame});
