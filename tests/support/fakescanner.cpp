@@ -10,6 +10,8 @@ const QString kBusy = QStringLiteral("busy");
 } // namespace
 
 Status FakeScanner::refreshSources() {
+    if (m_busy)
+        return Status::failure(kBusy);
     ++refreshCount;
     m_listed = refuseRefresh.isEmpty() ? int(sources.size()) : 0;
     m_current = m_listed > 0 ? 0 : -1;
@@ -30,6 +32,8 @@ QString FakeScanner::currentSourceName() const {
 
 Status FakeScanner::selectSource(int index) {
     selected.push_back(index);
+    if (m_busy)
+        return Status::failure(kBusy);
     if (!refuseSelect.isEmpty())
         return Status::failure(refuseSelect);
     if (index < 0 || index >= m_listed)
@@ -47,6 +51,8 @@ Status FakeScanner::acquire(bool showDialog, bool feeder) {
         return Status::failure(kBusy);
     if (!refuseAcquire.isEmpty())
         return Status::failure(refuseAcquire);
+    if (m_current < 0)
+        return Status::failure(QStringLiteral("no source"));
     acquisitions.push_back({showDialog, feeder, m_selected, pixelType, resolution, frame});
     if (script.empty() && silentWhenUnscripted) {
         m_busy = true;
