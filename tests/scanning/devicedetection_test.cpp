@@ -204,6 +204,7 @@ const Queue kQueues[] = {
     {"bare", "", ""},
     {"lab", "实验室 Noname frontend-tester", ""},
     {"mfp", "Noname frontend-tester", ""},
+    {"odd", "Scan *=* Print*=*=*Copy", ""},  // a description may hold the output's separator
 };
 
 void appendAttribute(QByteArray& out, quint8 tag, const QByteArray& name, const QByteArray& value) {
@@ -348,7 +349,8 @@ TEST_F(DetectionRun, DevconListsTheConfiguredServersQueuesInGbk) {
                           "CUPS/bare : bare\r\n"
                           "CUPS/lab : " + gbk::encode(QStringLiteral("实验室 Noname frontend-tester")) + "\r\n"
                           "CUPS/mfp : Noname frontend-tester\r\n"
-                          "5 matching device(s) found.\r\n");
+                          "CUPS/odd : Scan *-* Print*-*-*Copy\r\n"
+                          "6 matching device(s) found.\r\n");
 }
 
 TEST_F(DetectionRun, DevconLeavesOutUsbDevicesThatASaneBackendDrives) {
@@ -386,13 +388,13 @@ TEST_F(DetectionRun, ReportsWhatTheHelperFindsAndCleansUp) {
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("发现打印机：HP LaserJet M1005 , Generic PCL Printer , bare , "
-                             "实验室 Noname frontend-tester , Noname frontend-tester\r\n"
+                             "实验室 Noname frontend-tester , Noname frontend-tester , Scan *-* Print*-*-*Copy\r\n"
                              "发现扫描仪：Noname frontend-tester , Noname frontend-tester\r\n"
                              "未知设备(疑似驱动未安装)：CanoScan LiDE 200 , HP LaserJet M1005 , "
                              "USB device VID_0BDA&PID_8153\r\n"
                              "发现一体机：Noname frontend-tester   Noname frontend-tester   \r\n"
                              "疑似未安装驱动的一体机扫描设备：HP LaserJet M1005   "));
-    EXPECT_EQ(devices.printers.size(), 5);
+    EXPECT_EQ(devices.printers.size(), 6);
     // The output was complete when read, and everything is gone afterwards.
     EXPECT_TRUE(presentAtReport.contains("qorvexdev.dat")) << presentAtReport.join(',').toStdString();
     EXPECT_FALSE(presentAtReport.contains("qorvexdev.tmp"));
