@@ -26,9 +26,9 @@ public:
     using QObject::QObject;
     ~Scanner() override = default;
 
-    /// Enumerates the devices again; the current index becomes -1 when the list is empty. Fails,
-    /// with the list empty, when the scanner facility itself cannot start or list its devices;
-    /// finding no device is no failure.
+    /// Enumerates the devices again; the current index becomes -1 when the list is empty. Fails
+    /// when the scanner facility itself cannot start or list its devices (the list is then
+    /// empty) and while busy; finding no device is no failure.
     virtual Status refreshSources() = 0;
     virtual int sourceCount() const = 0;
     virtual int currentSourceIndex() const = 0;
