@@ -4,6 +4,7 @@
 #include "app/mainmenubar.h"
 #include "app/percentpanel.h"
 #include "document/pagedocument.h"
+#include "platform/prompts.h"
 #include "platform/scanner.h"
 
 #include <QAction>
@@ -33,6 +34,11 @@ ScanWorkflow::ScanWorkflow(const AppServices& services, PageDocument& document, 
 
 void ScanWorkflow::refresh() {
     const DeviceRefresh found = refreshLocalDevices(m_services.scanner, m_devices.storedDevice());
+    if (!found.status) {
+        // Detection would only blame missing drivers for what is the scanner facility's failure.
+        m_services.prompts.message(found.status.error(), PromptIcon::Error);
+        return;
+    }
     m_devices.showDevices(found.entries, found.current);
     if (found.entries.isEmpty())
         detectDevices();

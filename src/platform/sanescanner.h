@@ -5,15 +5,15 @@
 
 #include <QStringList>
 #include <array>
-#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace vellumo {
 
+class SaneAcquisition;
 class SaneSession;
 
 /// One entry of SANE's device list.
@@ -27,6 +27,10 @@ struct SaneDeviceInfo {
 /// folder can still be chosen before) and shut down with the last SaneScanner. Pages are read
 /// on a worker thread, because sane_read blocks, and reach the UI thread as queued signals.
 /// Only locally attached devices are listed.
+///
+/// A read that never returns (a device unplugged mid-scan) holds up neither cancel() nor the
+/// destructor beyond the stop timeout: the device is given up, reported with acquisitionFailed,
+/// and has to be selected again.
 class SaneScanner final : public Scanner {
     Q_OBJECT
 public:
@@ -35,10 +39,10 @@ public:
 
     /// Without a dialog, "show the options first" scans with the options as they are.
     explicit SaneScanner(OptionsDialog dialog = {}, QObject* parent = nullptr);
-    /// Stops a running acquisition and waits for its thread.
+    /// Stops a running acquisition, waiting for its thread no longer than the stop timeout.
     ~SaneScanner() override;
 
-    void refreshSources() override;
+    Status refreshSources() override;
     int sourceCount() const override { return int(m_names.size()); }
     int currentSourceIndex() const override { return m_current; }
     void setCurrentSourceIndex(int index) override;
@@ -50,11 +54,12 @@ public:
     void setFrame(double left, double top, double width, double height) override;
 
     Status acquire(bool showDialog, bool feeder) override;
-    void cancel() override { m_stop = true; }
+    void cancel() override;
     bool isBusy() const override { return m_busy; }
 
-    /// Why the last refresh found nothing, when SANE itself failed; empty otherwise.
-    QString lastError() const { return m_lastError; }
+    /// How long a stop waits for a read that does not return: after a quarter of it the read is
+    /// interrupted with sane_cancel, after all of it the device is given up. 8 s unless set.
+    void setStopTimeout(std::chrono::milliseconds timeout) { m_stopTimeout = timeout; }
 
     /// "vendor model" per device, unique (a shared name gets the device name in parentheses)
     /// and free of "/", since the name also becomes part of file names.
@@ -69,7 +74,12 @@ private:
     Status applySettings(SaneOptions& options, bool feeder, bool& feederSelected);
     Status applyMode(SaneOptions& options);
     void applyFrame(SaneOptions& options);
-    void run(bool multiPage, int dpi);
+    std::chrono::milliseconds interruptDelay() const { return m_stopTimeout / 4; }
+    void afterStopDelay(std::chrono::milliseconds delay, void (SaneScanner::*step)());
+    void interruptStoppingRead();
+    void giveUpStoppingRead();
+    void stopNow();
+    bool abandonAcquisition();
     void post(std::function<void()> work);
     void finishAcquisition();
 
@@ -77,7 +87,6 @@ private:
     std::shared_ptr<SaneSession> m_session;
     std::vector<SaneDeviceInfo> m_devices;
     QStringList m_names;
-    QString m_lastError;
     int m_current = -1;
     Handle m_handle;
     int m_openIndex = -1;
@@ -86,8 +95,9 @@ private:
     int m_dpi = 0;
     std::optional<std::array<double, 4>> m_frame;
 
-    std::thread m_worker;
-    std::atomic<bool> m_stop{false};
+    std::unique_ptr<SaneAcquisition> m_acquisition;
+    int m_acquisitionNumber = 0;  // tells a stop step whether its acquisition still runs
+    std::chrono::milliseconds m_stopTimeout{8000};
     bool m_busy = false;
 };
 

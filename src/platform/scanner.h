@@ -8,6 +8,9 @@
 
 namespace vellumo {
 
+/// The failure text of acquire() when the user cancelled the options dialog.
+inline const QString kScanCancelled = QStringLiteral("扫描已取消");
+
 /// The scanner facility: a list of sources, the settings of the next scan and the acquisition.
 ///
 /// Settings (pixel type, resolution, frame) are remembered and handed to the device when an
@@ -15,18 +18,18 @@ namespace vellumo {
 /// that owns the scanner object (the UI thread) through the event loop, never from inside
 /// acquire(), so handlers may start the next acquisition or wait with the Pump.
 /// Per acquisition: zero or more imageEvent, then at most one acquisitionFailed, then exactly
-/// one acquisitionFinished.
-/// The failure text of acquire() when the user cancelled the options dialog.
-inline const QString kScanCancelled = QStringLiteral("扫描已取消");
-
+/// one acquisitionFinished, by which time isBusy() is false again. While busy, refreshing,
+/// selecting a source and acquiring are refused.
 class Scanner : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
     ~Scanner() override = default;
 
-    /// Enumerates the devices again; the current index becomes -1 when the list is empty.
-    virtual void refreshSources() = 0;
+    /// Enumerates the devices again; the current index becomes -1 when the list is empty. Fails
+    /// when the scanner facility itself cannot start or list its devices (the list is then
+    /// empty) and while busy; finding no device is no failure.
+    virtual Status refreshSources() = 0;
     virtual int sourceCount() const = 0;
     virtual int currentSourceIndex() const = 0;
     virtual void setCurrentSourceIndex(int index) = 0;
@@ -48,7 +51,8 @@ public:
     /// device without a feeder scans one page). Fails at once when no source is selected or an
     /// acquisition is still under way.
     virtual Status acquire(bool showDialog, bool feeder) = 0;
-    /// Asks a running acquisition to stop; it ends with acquisitionFinished and no failure.
+    /// Asks a running acquisition to stop; it ends with acquisitionFinished and no failure, unless
+    /// the device no longer answers at all: then the failure says so. Does nothing when idle.
     virtual void cancel() = 0;
     virtual bool isBusy() const = 0;
 

@@ -18,8 +18,10 @@ Status applyScanSettings(Scanner& scanner, const ScanParameters& p, bool withFra
 }
 
 DeviceRefresh refreshLocalDevices(Scanner& scanner, const QString& lastChosen) {
-    scanner.refreshSources();
     DeviceRefresh result;
+    result.status = scanner.refreshSources();
+    if (!result.status)
+        return result;
     for (int i = 0; i < scanner.sourceCount(); ++i) {
         scanner.setCurrentSourceIndex(i);
         result.entries.push_back({scanner.currentSourceName(), i});

@@ -31,10 +31,12 @@ struct DeviceEntry {
 };
 
 /// The local sources after a refresh and the entry to make current: the one named like the
-/// last chosen device, else the first; -1 when there is none.
+/// last chosen device, else the first; -1 when there is none. A scanner facility that could not
+/// list its devices leaves the entries empty and says why in `status`.
 struct DeviceRefresh {
     QVector<DeviceEntry> entries;
     int current = -1;
+    Status status;
 };
 DeviceRefresh refreshLocalDevices(Scanner& scanner, const QString& lastChosen);
 

@@ -55,6 +55,21 @@ TEST(DeviceRefresh, ReselectsTheLastChosenDeviceOrTheFirst) {
     }
 }
 
+TEST(DeviceRefresh, AScannerFacilityThatCannotStartIsReportedInsteadOfRunningDetection) {
+    MainWindowFixture w;
+    w.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n"));
+    w.scanner.sources = {QStringLiteral("Noname frontend-tester")};
+    w.scanner.refuseRefresh = QStringLiteral("无法初始化扫描仪接口 (sane_init: Error during device I/O)");
+    w.open();
+    w.devices().refresh()->click();
+
+    ASSERT_EQ(w.prompts.shown.size(), 1u) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(w.prompts.shown[0].text, w.scanner.refuseRefresh);
+    EXPECT_EQ(w.prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(w.shell.started.empty());  // the detection helper was not run
+    EXPECT_EQ(w.devices().deviceList()->count(), 0);
+}
+
 TEST(ScanWorkflow, PlainScanFillsBoardAndCurrentImageAndAppliesSettings) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
     w.devices().resolutionField()->setText(QStringLiteral("75"));

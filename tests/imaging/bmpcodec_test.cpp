@@ -183,10 +183,10 @@ TEST(BmpDecode, MalformedInputGivesAnErrorNamingTheFault) {
 
 TEST(BmpEncode, WritesA24BitBottomUpFileThatDecodesToTheSamePixels) {
     QImage image(7, 5, QImage::Format_RGB32); // 21 bytes a row: 3 bytes of padding
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator rng(20240507);  // fixed, so a failure shows the same pixels again
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, 0xFF000000u | (rng->generate() & 0xFFFFFF));
+            image.setPixel(x, y, 0xFF000000u | (rng.generate() & 0xFFFFFF));
     image.setDotsPerMeterX(11811); // 300 dpi
     image.setDotsPerMeterY(11811);
 

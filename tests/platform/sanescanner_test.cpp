@@ -1,5 +1,6 @@
 #include "platform/demoscanner.h"
 #include "platform/sanescanner.h"
+#include "support/demosane.h"
 #include "ui/scanneroptionsdialog.h"
 
 #include <QCheckBox>
@@ -14,35 +15,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include <cmath>
 #include <cstdint>
-#include <dlfcn.h>
 #include <functional>
 #include <map>
 
 using namespace vellumo;
 
-// The test backend leaks its reader thread's line buffer whenever a scan is cancelled while that
-// thread still runs (every failure case does so on purpose). The allocation is the backend's
-// own; keep the module mapped so the report can name it, and leave every other leak reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
-
 namespace {
-
-void pinTestBackend() {
-    static const bool pinned = [] {
-        const QStringList dirs = QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& dir : dirs) {
-            const QString path = QStringLiteral("/usr/lib/%1/sane/libsane-test.so.1").arg(dir);
-            if (QFile::exists(path) && dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NODELETE))
-                return true;
-        }
-        return false;
-    }();
-    (void)pinned;
-}
 
 struct ScanRun {
     Status started;
@@ -90,8 +70,7 @@ SaneScanner::OptionsDialog setting(std::map<QString, QVariant> values) {
 class DemoScanner : public ::testing::Test {
 protected:
     void SetUp() override {
-        pinTestBackend();
-        const auto folder = useDemoScanner();
+        const auto folder = test::useDemoSane();
         ASSERT_TRUE(folder.ok()) << folder.error().toStdString();
         ASSERT_EQ(qgetenv("SANE_CONFIG_DIR"), QFile::encodeName(*folder));
         ASSERT_FALSE(folder->endsWith(QLatin1Char(':')));
@@ -100,8 +79,9 @@ protected:
     // A scanner on the first demo device with small, fast defaults.
     std::unique_ptr<SaneScanner> open(SaneScanner::OptionsDialog dialog = {}) {
         auto scanner = std::make_unique<SaneScanner>(std::move(dialog));
-        scanner->refreshSources();
-        EXPECT_EQ(scanner->sourceCount(), 2) << scanner->lastError().toStdString();
+        const Status refreshed = scanner->refreshSources();
+        EXPECT_TRUE(refreshed.ok()) << refreshed.error().toStdString();
+        EXPECT_EQ(scanner->sourceCount(), 2);
         EXPECT_TRUE(scanner->selectSource(0).ok());
         scanner->setPixelType(2);
         scanner->setResolution(20);

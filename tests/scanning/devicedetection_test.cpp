@@ -4,7 +4,9 @@
 #include "platform/folders.h"
 #include "platform/qtpump.h"
 #include "support/doubles.h"
+#include "support/scopedenv.h"
 #include "support/scriptedprompts.h"
+#include "support/scriptedsane.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -23,6 +25,7 @@
 namespace vellumo {
 namespace {
 
+using test::ScopedEnv;
 using test::ScriptedPrompts;
 
 const QString kDevconBuilt = QStringLiteral(VELLUMO_BINARY_DIR "/bin/devcon");
@@ -98,27 +101,6 @@ TEST(DetectionReport, ReadsOutputAndBuildsReport) {
 // Shared fixture: a private home, a SANE configuration holding only the test backend, no CUPS
 // server and a made-up USB device tree.
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
 void writeText(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -137,21 +119,22 @@ struct UsbEntry {
     const char* product; // idProduct
     const char* label;   // "product" attribute; nullptr when the device has none
     bool claimed;
+    int devnum;          // on bus 1; 0 for interfaces
 };
 
 // usb1 and 1-4 are fully claimed; 1-1 has a driverless interface, 1-2 one of two, 1-3 is
 // unclaimed itself and has no product text.
 const UsbEntry kUsbTree[] = {
-    {"usb1", "1d6b", "0002", "xHCI Host Controller", true},
-    {"1-0:1.0", nullptr, nullptr, nullptr, true},
-    {"1-1", "04a9", "190d", "CanoScan LiDE 200", true},
-    {"1-1:1.0", nullptr, nullptr, nullptr, false},
-    {"1-2", "03f0", "3817", "HP LaserJet M1005", true},
-    {"1-2:1.0", nullptr, nullptr, nullptr, true},
-    {"1-2:1.1", nullptr, nullptr, nullptr, false},
-    {"1-3", "0bda", "8153", nullptr, false},
-    {"1-4", "046d", "c077", "USB Optical Mouse", true},
-    {"1-4:1.0", nullptr, nullptr, nullptr, true},
+    {"usb1", "1d6b", "0002", "xHCI Host Controller", true, 1},
+    {"1-0:1.0", nullptr, nullptr, nullptr, true, 0},
+    {"1-1", "04a9", "190d", "CanoScan LiDE 200", true, 4},
+    {"1-1:1.0", nullptr, nullptr, nullptr, false, 0},
+    {"1-2", "03f0", "3817", "HP LaserJet M1005", true, 2},
+    {"1-2:1.0", nullptr, nullptr, nullptr, true, 0},
+    {"1-2:1.1", nullptr, nullptr, nullptr, false, 0},
+    {"1-3", "0bda", "8153", nullptr, false, 5},
+    {"1-4", "046d", "c077", "USB Optical Mouse", true, 3},
+    {"1-4:1.0", nullptr, nullptr, nullptr, true, 0},
 };
 
 class DetectionRun : public ::testing::Test {
@@ -166,6 +149,8 @@ protected:
             if (e.vendor) {
                 writeText(folder + "/idVendor", QByteArray(e.vendor) + "\n");
                 writeText(folder + "/idProduct", QByteArray(e.product) + "\n");
+                writeText(folder + "/busnum", "1\n");
+                writeText(folder + "/devnum", QByteArray::number(e.devnum) + "\n");
             }
             if (e.label)
                 writeText(folder + "/product", QByteArray(e.label) + "\n");
@@ -218,6 +203,7 @@ const Queue kQueues[] = {
     {"bare", "", ""},
     {"lab", "实验室 Jörg Noname frontend-tester", ""},
     {"mfp", "Noname frontend-tester", ""},
+    {"odd", "Scan *=* Print*=*=*Copy", ""},  // a description may hold the output's separator
 };
 
 void appendAttribute(QByteArray& out, quint8 tag, const QByteArray& name, const QByteArray& value) {
@@ -362,7 +348,22 @@ TEST_F(DetectionRun, DevconListsTheConfiguredServersQueuesInGb18030) {
                           "CUPS/bare : bare\r\n"
                           "CUPS/lab : \xCA\xB5\xD1\xE9\xCA\xD2 J\x81\x30\x8B\x32rg Noname frontend-tester\r\n"
                           "CUPS/mfp : Noname frontend-tester\r\n"
-                          "5 matching device(s) found.\r\n");
+                          "CUPS/odd : Scan *-* Print*-*-*Copy\r\n"
+                          "6 matching device(s) found.\r\n");
+}
+
+TEST_F(DetectionRun, DevconLeavesOutUsbDevicesThatASaneBackendDrives) {
+    // 1-1 is device 4 on bus 1; device 5 on bus 2 is not 1-3, which is device 5 on bus 1.
+    const test::ScriptedSane sane({QStringLiteral("libusb:001:004"), QStringLiteral("libusb:002:005")});
+    const DevconRun image = runDevcon({"findall", "=image"});
+    EXPECT_EQ(image.output, "SANE/scripted/libusb/001/004 : Vellumo scripted-tester\r\n"
+                            "SANE/scripted/libusb/002/005 : Vellumo scripted-tester\r\n"
+                            "2 matching device(s) found.\r\n");
+    const DevconRun unknown = runDevcon({"findall", "=unknown"});
+    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_EQ(unknown.output, "USB/VID_03F0&PID_3817/1-2 : HP LaserJet M1005\r\n"
+                              "USB/VID_0BDA&PID_8153/1-3 : USB device VID_0BDA&PID_8153\r\n"
+                              "2 matching device(s) found.\r\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,13 +387,13 @@ TEST_F(DetectionRun, ReportsWhatTheHelperFindsAndCleansUp) {
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("发现打印机：HP LaserJet M1005 , Generic PCL Printer , bare , "
-                             "实验室 Jörg Noname frontend-tester , Noname frontend-tester\r\n"
+                             "实验室 Jörg Noname frontend-tester , Noname frontend-tester , Scan *-* Print*-*-*Copy\r\n"
                              "发现扫描仪：Noname frontend-tester , Noname frontend-tester\r\n"
                              "未知设备(疑似驱动未安装)：CanoScan LiDE 200 , HP LaserJet M1005 , "
                              "USB device VID_0BDA&PID_8153\r\n"
                              "发现一体机：Noname frontend-tester   Noname frontend-tester   \r\n"
                              "疑似未安装驱动的一体机扫描设备：HP LaserJet M1005   "));
-    EXPECT_EQ(devices.printers.size(), 5);
+    EXPECT_EQ(devices.printers.size(), 6);
     // The output was complete when read, and everything is gone afterwards.
     EXPECT_TRUE(presentAtReport.contains("qorvexdev.dat")) << presentAtReport.join(',').toStdString();
     EXPECT_FALSE(presentAtReport.contains("qorvexdev.tmp"));

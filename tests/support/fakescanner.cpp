@@ -5,10 +5,20 @@
 
 namespace vellumo::test {
 
-void FakeScanner::refreshSources() {
+namespace {
+const QString kBusy = QStringLiteral("busy");
+} // namespace
+
+Status FakeScanner::refreshSources() {
+    if (m_busy)
+        return Status::failure(kBusy);
     ++refreshCount;
-    m_listed = int(sources.size());
+    m_listed = refuseRefresh.isEmpty() ? int(sources.size()) : 0;
     m_current = m_listed > 0 ? 0 : -1;
+    m_selected = -1;
+    if (!refuseRefresh.isEmpty())
+        return Status::failure(refuseRefresh);
+    return {};
 }
 
 void FakeScanner::setCurrentSourceIndex(int index) {
@@ -22,6 +32,8 @@ QString FakeScanner::currentSourceName() const {
 
 Status FakeScanner::selectSource(int index) {
     selected.push_back(index);
+    if (m_busy)
+        return Status::failure(kBusy);
     if (!refuseSelect.isEmpty())
         return Status::failure(refuseSelect);
     if (index < 0 || index >= m_listed)
@@ -36,9 +48,11 @@ void FakeScanner::setFrame(double left, double top, double width, double height)
 
 Status FakeScanner::acquire(bool showDialog, bool feeder) {
     if (m_busy)
-        return Status::failure(QStringLiteral("busy"));
+        return Status::failure(kBusy);
     if (!refuseAcquire.isEmpty())
         return Status::failure(refuseAcquire);
+    if (m_current < 0)
+        return Status::failure(QStringLiteral("no source"));
     acquisitions.push_back({showDialog, feeder, m_selected, pixelType, resolution, frame});
     if (script.empty() && silentWhenUnscripted) {
         m_busy = true;

@@ -14,7 +14,7 @@ namespace vellumo::test {
 /// each acquire plays the next scripted outcome through queued signals, as the real scanner does
 /// (nothing is emitted inside acquire()). An acquire without a script entry delivers nothing and
 /// only finishes, unless `silentWhenUnscripted` keeps it running forever (a scanner that never
-/// answers, for timeout cases).
+/// answers, for timeout cases). The scanner contract test holds it to the real scanner's rules.
 class FakeScanner final : public Scanner {
     Q_OBJECT
 public:
@@ -37,6 +37,7 @@ public:
     bool silentWhenUnscripted = false;
     QString refuseAcquire;  ///< when set, acquire() fails at once with this text
     QString refuseSelect;   ///< when set, selectSource() fails with this text
+    QString refuseRefresh;  ///< when set, refreshSources() fails with this text and lists nothing
 
     // What the code under test asked for.
     int refreshCount = 0;
@@ -46,7 +47,7 @@ public:
     std::optional<std::array<double, 4>> frame;
     std::vector<Acquisition> acquisitions;
 
-    void refreshSources() override;
+    Status refreshSources() override;
     int sourceCount() const override { return m_listed; }
     int currentSourceIndex() const override { return m_current; }
     void setCurrentSourceIndex(int index) override;

@@ -7,16 +7,22 @@ namespace devcon {
 namespace {
 
 // Control characters would break the one-device-per-line form; ':' in an id would move
-// the point where the reader expects the name to start.
+// the point where the reader expects the name to start; the separator "*=*" between the
+// output's parts would move the devices after it into the next part. Every '=' between two '*'
+// goes, so none is left even where separators overlap ("*=*=*").
 std::string cleaned(const std::string& text, bool isId) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
+        const bool inSeparator = c == '=' && i > 0 && text[i - 1] == '*' && i + 1 < text.size() && text[i + 1] == '*';
         if (u < 0x20 || u == 0x7F)
             out += ' ';
         else if (isId && c == ':')
             out += '/';
+        else if (inSeparator)
+            out += '-';
         else
             out += c;
     }

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(kind, "=image") == 0)
         devices = devcon::listImagingDevices();
     else if (std::strcmp(kind, "=unknown") == 0)
-        devices = devcon::listUnclaimedUsb(usbDevicesRoot());
+        devices = devcon::listUnclaimedUsb(usbDevicesRoot(), devcon::saneUsbAddresses());
     else
         return usage();
     const std::string text = devcon::formatListing(devices);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,13 +33,26 @@ bool hasDriver(const fs::path& entry) {
     return fs::exists(entry / "driver", ec);
 }
 
+bool drivenBy(const fs::path& folder, const std::set<UsbAddress>& drivenBySane) {
+    const std::string bus = attribute(folder, "busnum");
+    const std::string device = attribute(folder, "devnum");
+    char* end = nullptr;
+    const long busNumber = std::strtol(bus.c_str(), &end, 10);
+    if (bus.empty() || *end)
+        return false;
+    const long deviceNumber = std::strtol(device.c_str(), &end, 10);
+    if (device.empty() || *end)
+        return false;
+    return drivenBySane.count({int(busNumber), int(deviceNumber)}) > 0;
+}
+
 } // namespace
 
-std::vector<Device> listUnclaimedUsb(const std::string& devicesRoot) {
+std::vector<Device> listUnclaimedUsb(const std::string& devicesRoot, const std::set<UsbAddress>& drivenBySane) {
     // Entries are devices ("1-1.2") and their interfaces ("1-1.2:1.0"). A device counts once
     // when it or any of its interfaces has no driver; on a working system every hub and most
-    // functions are claimed, so what is left is waiting for a driver (or for user-space
-    // software such as a SANE backend, which claims nothing in the kernel).
+    // functions are claimed, so what is left is waiting for a driver, unless a SANE backend
+    // drives it from user space, which claims nothing in the kernel.
     std::set<std::string> unclaimed;
     std::error_code ec;
     for (fs::directory_iterator it(devicesRoot, ec), end; !ec && it != end; it.increment(ec)) {
@@ -49,6 +63,8 @@ std::vector<Device> listUnclaimedUsb(const std::string& devicesRoot) {
     std::vector<Device> devices;
     for (const std::string& port : unclaimed) {
         const fs::path folder = fs::path(devicesRoot) / port;
+        if (drivenBy(folder, drivenBySane))
+            continue;
         const std::string vendorId = upper(attribute(folder, "idVendor"));
         const std::string productId = upper(attribute(folder, "idProduct"));
         if (vendorId.empty() || productId.empty())
