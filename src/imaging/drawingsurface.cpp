@@ -66,10 +66,7 @@ void DrawingSurface::drawPicture(const QImage& picture, int x, int y, int width,
         && !m_image.isDetached()) {
         // Every pixel is about to be replaced: painting would first copy the shared content (a
         // whole page when the board is also the current image) only to overwrite it.
-        QImage fresh(m_image.size(), QImage::Format_RGB32);
-        fresh.setDotsPerMeterX(m_image.dotsPerMeterX());
-        fresh.setDotsPerMeterY(m_image.dotsPerMeterY());
-        m_image = std::move(fresh);
+        m_image = QImage(m_image.size(), QImage::Format_RGB32);
     }
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != picture.size());
