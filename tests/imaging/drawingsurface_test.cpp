@@ -130,6 +130,8 @@ TEST(DrawingSurface, TransparentColourPixelsAreNotDrawn) {
         {"red transparent", 1, 0, 0, kRed, {kGreen, kWhite, kGreen, kWhite, kGreen, kGreen}},
         {"partly off the left edge", -2, 0, 0, kWhite, {kGreen, kGreen, kGreen, kGreen, kGreen, kGreen}},
         {"partly off the right edge", 4, 0, 0, std::nullopt, {kGreen, kGreen, kGreen, kGreen, kWhite, kRed}},
+        {"off the left edge, red transparent", -1, 0, 0, kRed, {kGreen, kWhite, kGreen, kGreen, kGreen, kGreen}},
+        {"off the right edge, red transparent", 4, 0, 0, kRed, {kGreen, kGreen, kGreen, kGreen, kWhite, kGreen}},
         {"entirely off the surface", 50, 0, 0, kWhite, std::vector<quint32>(6, kGreen)},
     };
     for (const Case& c : cases) {
