@@ -115,6 +115,8 @@ row("image event, in process", "noisy", f"{m['event_ms']:.1f} ms", "Qt reader + 
     f"{m['event_ms'] / m['qt_event_ms']:.2f}", "<= 50 ms", f"{m['event_ms'] / 50:.2f} of the goal; first in a process {m['event_first_ms']:.0f} ms")
 row("clean-up step, in process", "noisy", f"{m['cleanup_ms']:.1f} ms", "one pass over the page", f"{m['pass_floor_ms']:.1f} ms",
     f"{m['cleanup_ms'] / m['pass_floor_ms']:.2f}", "<= 40 ms", f"{m['cleanup_ms'] / 40:.2f} of the goal")
+row("image event with clean-up", "noisy", f"{m['overlay_event_ms']:.1f} ms", "plain image event", f"{m['event_ms']:.1f} ms",
+    f"{m['overlay_event_ms'] / m['event_ms']:.2f}", "", f"overlay to white: the clean-up and masked drawing add {m['overlay_event_ms'] - m['event_ms']:.1f} ms")
 row("first save after a scan", "noisy", f"{m['first_save_ms']:.1f} ms", "repeat save", f"{m['repeat_save_ms']:.1f} ms",
     f"{m['first_save_ms'] / m['repeat_save_ms']:.2f}", "<= 1.30", "JPEG, in process")
 scansave = subprocess.run([onestep, "scansave", f("noisy.bmp"), work], capture_output=True, text=True, check=True).stdout.split()

@@ -126,13 +126,15 @@ public:
     Desk()
         : m_settings(m_home.path()), m_log(m_home.path(), m_clock),
           m_pipeline({m_scanner, m_settings, m_prompts, m_pump, m_printer, m_log, m_state, m_board, m_home.path()},
-                     [] { return PipelineControls{}; }),
+                     [this] { return m_controls; }),
           m_saver({m_settings, m_clock, m_prompts, m_pump, m_shell, m_log}, m_list, m_state, m_board, m_naming,
                   m_home.path(), [this] { return SaveControls{m_folder, 0, kJpegQuality / 10, {}, {}}; }) {
         m_state.colourTolerance = kCleanUpTolerance;
     }
 
     ImagePipeline& pipeline() { return m_pipeline; }
+    /// What the controls say at the next image events.
+    void setControls(const PipelineControls& controls) { m_controls = controls; }
     CompositionBoard& board() { return m_board; }
     void setSaveFolder(const QString& folder) { m_folder = folder; }
     /// One manual save; the file is removed again unless `keep`.
@@ -158,6 +160,7 @@ private:
     CompositionBoard m_board;
     ScanList m_list;
     NamingState m_naming;
+    PipelineControls m_controls;
     ImagePipeline m_pipeline;
     SaveRoutine m_saver;
 };
@@ -237,6 +240,15 @@ void measureSession(const QByteArray& bmp, int runs) {
             const QImage cleaned = desk.pipeline().cleanUp(page, 0xFFFFFF, CleanUpTarget::White);
         }));
     report("cleanup_ms", median(cleanUps));
+    // An overlay page goes through the clean-up to the transparent colour on its way to the board.
+    PipelineControls overlay;
+    overlay.overlay = true;
+    overlay.transparentColour = 0xFFFFFF;
+    desk.setControls(overlay);
+    std::vector<double> overlays;
+    for (int i = 0; i < runs; ++i)
+        overlays.push_back(millisecondsOf([&] { desk.pipeline().onImageEvent(bmp); }));
+    report("overlay_event_ms", median(overlays));
 }
 
 /// The same two steps done the plain Qt way: Qt's own BMP reader, the page painted onto a board
