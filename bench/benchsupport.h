@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
+#include "platform/scanner.h"
 #include "platform/shell.h"
 
 #include <QImage>
@@ -14,6 +15,12 @@ namespace vellumo::bench {
 /// "words", a coloured letterhead and a photo-like gradient block; laid out for 2480 pixels
 /// wide and scaled to `width`. The same seed gives the same page.
 QImage documentPage(int width = 2480, int height = 3508, quint32 seed = 4711);
+
+/// Looks like a typed page as a flatbed delivers it: paper lit a little unevenly, lines of
+/// soft-edged glyph strokes, and sensor noise in every channel of every pixel, which is what
+/// decides the size of a lossless file. Laid out for 2480 pixels wide and scaled to `width`;
+/// the same seed gives the same page.
+QImage noisyScanPage(int width = 2480, int height = 3508, quint32 seed = 4711);
 
 class SilentPrompts final : public Prompts {
 public:
@@ -38,6 +45,22 @@ public:
 class NoPrinter final : public Printer {
 public:
     Status printPage(const QImage&) override { return {}; }
+};
+
+class NoScanner final : public Scanner {
+public:
+    void refreshSources() override {}
+    int sourceCount() const override { return 0; }
+    int currentSourceIndex() const override { return -1; }
+    void setCurrentSourceIndex(int) override {}
+    QString currentSourceName() const override { return {}; }
+    Status selectSource(int) override { return {}; }
+    void setPixelType(int) override {}
+    void setResolution(int) override {}
+    void setFrame(double, double, double, double) override {}
+    Status acquire(bool, bool) override { return {}; }
+    void cancel() override {}
+    bool isBusy() const override { return false; }
 };
 
 class NoShell final : public Shell {

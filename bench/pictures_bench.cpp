@@ -1,8 +1,8 @@
 // Picture facilities on an A4 page at 300 dpi (2480 × 3508), the size every scan and save handles.
-// `pictures_bench --write-page <file.bmp>` only writes the page, for comparisons with other tools.
 #include "benchsupport.h"
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
+#include "imaging/pagememory.h"
 #include "imaging/imageconverter.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <cstring>
 
 using namespace vellumo;
 
@@ -108,10 +107,7 @@ BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeTurn3Degrees)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-page") == 0) {
-        QFile out(QString::fromLocal8Bit(argv[2]));
-        return out.open(QIODevice::WriteOnly) && out.write(pageBmp()) == pageBmp().size() ? 0 : 1;
-    }
+    keepPageMemory(); // as the application does
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,7 +1,5 @@
 // Saving on an A4 page at 300 dpi (2480 × 3508): whole saves as the user starts them, the pixel
 // resize, and the PDF writer on ten half-size JPEG pages.
-// `saving_bench --write-page <file.bmp>` writes the page and `--write-jpegs <folder>` the ten
-// JPEGs, so compare_saving.sh can time other tools on the very same input.
 #include "benchsupport.h"
 #include "collection/filenaming.h"
 #include "collection/pdfwriter.h"
@@ -9,6 +7,7 @@
 #include "collection/saveroutine.h"
 #include "collection/scanlist.h"
 #include "imaging/bmpcodec.h"
+#include "imaging/pagememory.h"
 #include "platform/clock.h"
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
@@ -21,15 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTreeWidget>
-#include <cstring>
 
 using namespace vellumo;
 using bench::documentPage;
@@ -66,8 +63,7 @@ void manualSave(benchmark::State& state, int format, const QString& pixelWidth) 
     QtPump pump;
     NoShell shell;
     DebugLog log(program, clock);
-    QTreeWidget view;
-    ScanList list(&view);
+    ScanList list;
     ScanState scan;
     CompositionBoard board;
     board.setCurrentImage(a4());
@@ -136,15 +132,8 @@ BENCHMARK(BM_ResizeToWidth800)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PdfTenJpegPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--write-page") == 0) {
-        QFile f(QString::fromLocal8Bit(argv[2]));
-        const QByteArray bmp = encodeBmp(a4());
-        return f.open(QIODevice::WriteOnly) && f.write(bmp) == bmp.size() ? 0 : 1;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--write-jpegs") == 0)
-        return writeTenJpegs(QString::fromLocal8Bit(argv[2])).size() == 10 ? 0 : 1;
+    keepPageMemory(); // as the application does
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

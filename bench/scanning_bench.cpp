@@ -1,10 +1,10 @@
 // The clean-up pass and the image event on an A4 300-dpi colour page (2480 × 3508).
 #include "benchsupport.h"
 #include "imaging/bmpcodec.h"
+#include "imaging/pagememory.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/printer.h"
-#include "platform/scanner.h"
 #include "settings/settings.h"
 #include "platform/systemclock.h"
 #include "scanning/cleanuppass.h"
@@ -46,22 +46,6 @@ void MemoryFloor(benchmark::State& state) {
 }
 BENCHMARK(MemoryFloor)->Unit(benchmark::kMillisecond);
 
-class NoScanner final : public Scanner {
-public:
-    void refreshSources() override {}
-    int sourceCount() const override { return 0; }
-    int currentSourceIndex() const override { return -1; }
-    void setCurrentSourceIndex(int) override {}
-    QString currentSourceName() const override { return {}; }
-    Status selectSource(int) override { return {}; }
-    void setPixelType(int) override {}
-    void setResolution(int) override {}
-    void setFrame(double, double, double, double) override {}
-    Status acquire(bool, bool) override { return {}; }
-    void cancel() override {}
-    bool isBusy() const override { return false; }
-};
-
 /// From the BMP bytes a scanner delivers to the page on the board and the current image.
 void ImageEventPlainPage(benchmark::State& state) {
     QTemporaryDir home;
@@ -70,7 +54,7 @@ void ImageEventPlainPage(benchmark::State& state) {
     bench::SilentPrompts prompts;
     bench::NoWaitPump pump;
     bench::NoPrinter printer;
-    NoScanner scanner;
+    bench::NoScanner scanner;
     SystemClock clock;
     DebugLog log(home.path(), clock);
     ScanState scanState;
@@ -88,6 +72,7 @@ BENCHMARK(ImageEventPlainPage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    keepPageMemory(); // as the application does
     QGuiApplication app(argc, argv); // fonts and painting for the test page
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

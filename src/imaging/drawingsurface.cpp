@@ -62,6 +62,12 @@ void DrawingSurface::drawPicture(const QImage& picture, int x, int y, int width,
         drawMasked(asRgb32(picture), target, colourToRgb(*transparent));
         return;
     }
+    if (target == m_image.rect() && target.size() == picture.size() && !picture.hasAlphaChannel()
+        && !m_image.isDetached()) {
+        // Every pixel is about to be replaced: painting would first copy the shared content (a
+        // whole page when the board is also the current image) only to overwrite it.
+        m_image = QImage(m_image.size(), QImage::Format_RGB32);
+    }
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != picture.size());
     painter.drawImage(target, picture);
@@ -74,15 +80,27 @@ void DrawingSurface::drawMasked(const QImage& picture, QRect target, QRgb key) {
         return;
     const qint64 sourceWidth = picture.width();
     const qint64 sourceHeight = picture.height();
-    std::vector<int> columns(size_t(visible.width()));
-    for (int i = 0; i < visible.width(); ++i)
-        columns[size_t(i)] = int(qint64(visible.left() + i - target.left()) * sourceWidth / target.width());
+    // At the picture's own size a row is read straight through, which the compiler turns into
+    // whole-register selects; a page overlay is drawn that way.
+    const bool ownSize = target.size() == picture.size();
+    std::vector<int> columns(ownSize ? 0 : size_t(visible.width()));
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = int(qint64(visible.left() + int(i) - target.left()) * sourceWidth / target.width());
+    const int count = visible.width();
     for (int row = visible.top(); row <= visible.bottom(); ++row) {
         const int sourceRow = int(qint64(row - target.top()) * sourceHeight / target.height());
         const auto* src = reinterpret_cast<const quint32*>(picture.constScanLine(sourceRow));
         auto* dst = reinterpret_cast<quint32*>(m_image.scanLine(row)) + visible.left();
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const quint32 p = src[columns[i]] | 0xFF000000u;
+        if (ownSize) {
+            src += visible.left() - target.left();
+            for (int i = 0; i < count; ++i) {
+                const quint32 p = src[i] | 0xFF000000u;
+                dst[i] = p == key ? dst[i] : p;
+            }
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const quint32 p = src[columns[size_t(i)]] | 0xFF000000u;
             if (p != key)
                 dst[i] = p;
         }

@@ -51,8 +51,9 @@ inline __m128i select(__m128i mask, __m128i ifSet, __m128i otherwise) {
 }
 #endif
 
-/// Snaps one row of RGB32 pixels; `replacement` is the target as an RGB32 pixel.
-void snapRow(quint32* row, int width, quint32 replacement, int tolerance) {
+/// Snaps one row of RGB32 pixels from `from` into `to` (the same row when in place);
+/// `replacement` is the target as an RGB32 pixel.
+void snapRow(const quint32* from, quint32* to, int width, quint32 replacement, int tolerance) {
     const int tr = int(replacement >> 16 & 0xFF), tg = int(replacement >> 8 & 0xFF), tb = int(replacement & 0xFF);
     int x = 0;
 #if defined(__SSE2__)
@@ -62,22 +63,29 @@ void snapRow(quint32* row, int width, quint32 replacement, int tolerance) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i limit = _mm_set1_epi16(short(std::min(tolerance, 3 * 255) + 1));
     for (; x + 8 <= width; x += 8) {
-        auto* at = reinterpret_cast<__m128i*>(row + x);
-        const __m128i a = _mm_loadu_si128(at);
-        const __m128i b = _mm_loadu_si128(at + 1);
+        const auto* in = reinterpret_cast<const __m128i*>(from + x);
+        auto* out = reinterpret_cast<__m128i*>(to + x);
+        const __m128i a = _mm_loadu_si128(in);
+        const __m128i b = _mm_loadu_si128(in + 1);
         const __m128i sums = _mm_packs_epi32(pixelSums(absoluteDifference(a, target)),
                                              pixelSums(absoluteDifference(b, target)));
         const __m128i near = _mm_and_si128(_mm_cmpgt_epi16(sums, zero), _mm_cmpgt_epi16(limit, sums));
-        _mm_storeu_si128(at, select(_mm_unpacklo_epi16(near, near), target, a));
-        _mm_storeu_si128(at + 1, select(_mm_unpackhi_epi16(near, near), target, b));
+        _mm_storeu_si128(out, select(_mm_unpacklo_epi16(near, near), target, a));
+        _mm_storeu_si128(out + 1, select(_mm_unpackhi_epi16(near, near), target, b));
     }
 #endif
     for (; x < width; ++x) {
-        const quint32 p = row[x];
+        const quint32 p = from[x];
         const int d = std::abs(int(p >> 16 & 0xFF) - tr) + std::abs(int(p >> 8 & 0xFF) - tg) + std::abs(int(p & 0xFF) - tb);
-        if (d > 0 && d <= tolerance)
-            row[x] = replacement;
+        to[x] = d > 0 && d <= tolerance ? replacement : p;
     }
+}
+
+QImage blankLike(const QImage& image) {
+    QImage blank(image.size(), QImage::Format_RGB32);
+    blank.setDotsPerMeterX(image.dotsPerMeterX());
+    blank.setDotsPerMeterY(image.dotsPerMeterY());
+    return blank;
 }
 
 } // namespace
@@ -86,15 +94,25 @@ void snapNearColours(QImage& image, quint32 target, int tolerance, const Progres
     const quint32 replacement = colourToRgb(target);
     const int height = image.height();
     const int width = image.width();
-    uchar* const bits = image.bits();
+    // A page shared with another holder (the decoded page usually is) would be copied whole by
+    // the first write and then passed over again: its rows are read where they are instead and
+    // written into a fresh buffer, in one pass.
+    QImage shared;
+    if (tolerance > 0 && !image.isDetached()) {
+        shared = image;
+        image = blankLike(shared);
+    }
+    uchar* const to = tolerance > 0 ? image.bits() : nullptr;
+    const uchar* const from = shared.isNull() ? to : shared.constBits();
     const qsizetype stride = image.bytesPerLine();
-    const auto snapRows = [&](int from, int to, const ProgressReport& report) {
-        const int step = rowsPerReport(to - from);
-        for (int y = from; y < to; ++y) {
-            if (tolerance > 0)
-                snapRow(reinterpret_cast<quint32*>(bits + y * stride), width, replacement, tolerance);
-            if (report && ((y + 1 - from) % step == 0 || y + 1 == to))
-                report(int(qint64(y + 1 - from) * 100 / (to - from)));
+    const auto snapRows = [&](int first, int end, const ProgressReport& report) {
+        const int step = rowsPerReport(end - first);
+        for (int y = first; y < end; ++y) {
+            if (to)
+                snapRow(reinterpret_cast<const quint32*>(from + y * stride), reinterpret_cast<quint32*>(to + y * stride),
+                        width, replacement, tolerance);
+            if (report && ((y + 1 - first) % step == 0 || y + 1 == end))
+                report(int(qint64(y + 1 - first) * 100 / (end - first)));
         }
     };
     // The pass is bound by arithmetic, not memory: other cores take bands of rows while this

@@ -107,6 +107,9 @@ TEST(BmpDecode, EveryDepthAndLayoutGivesTheStatedPixels) {
         {"24 bit, bottom-up, rows padded",
          {40, 1, 2, 24, 0, {}, {}, {bytes({0xFF, 0, 0}), bytes({0x33, 0x22, 0x11})}},
          {0xFF112233, B}},
+        {"24 bit, four pixels at a time and a tail",
+         {40, 6, 1, 24, 0, {}, {}, {bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})}},
+         {0xFF030201, 0xFF060504, 0xFF090807, 0xFF0C0B0A, 0xFF0F0E0D, 0xFF121110}},
         {"32 bit BI_RGB ignores the fourth byte",
          {40, 2, 1, 32, 0, {}, {}, {bytes({0, 0, 0xFF, 0x00, 0x10, 0x20, 0x30, 0x77})}},
          {R, 0xFF302010}},
@@ -200,10 +203,11 @@ TEST(BmpEncode, WritesA24BitBottomUpFileThatDecodesToTheSamePixels) {
     EXPECT_EQ(get32(file, 28) & 0xFFFF, 24u);
     EXPECT_EQ(get32(file, 34), 24u * 5);
     EXPECT_EQ(get32(file, 38), 11811u);
-    // The first stored row is the bottom one, blue byte first, padding zeroed.
-    const QRgb bottomLeft = image.pixel(0, 4);
-    EXPECT_EQ(uchar(file[54]), qBlue(bottomLeft));
-    EXPECT_EQ(uchar(file[56]), qRed(bottomLeft));
+    // The first stored row is the bottom one, each pixel blue byte first, padding zeroed.
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, 4);
+        EXPECT_EQ(file.mid(54 + 3 * x, 3), bytes({qBlue(p), qGreen(p), qRed(p)})) << "pixel " << x;
+    }
     EXPECT_EQ(file.mid(54 + 21, 3), QByteArray(3, '\0'));
 
     auto back = decodeBmp(file);

@@ -78,6 +78,31 @@ TEST(DrawingSurface, ResizingKeepsTheTopLeftAndFillsNewAreaWithTheBackground) {
     EXPECT_EQ(rowOf(s, 1), std::vector<quint32>(6, kBlue));
 }
 
+// The board's content is shared with the current page; drawing a new page over all of it, or over
+// part of it, must change the board alone and keep the board's own resolution.
+TEST(DrawingSurface, DrawingOverSharedContentLeavesTheOtherHolderAlone) {
+    DrawingSurface s = surface(4, 3);
+    s.drawPicture(solid(4, 3, kRed), 0, 0);
+    const int dotsPerMeter = s.image().dotsPerMeterX();
+    QImage page = solid(4, 3, kGreen);
+    page.setPixel(3, 2, colourToRgb(kBlue));
+    page.setDotsPerMeterX(dotsPerMeter + 1000);
+    page.setDotsPerMeterY(dotsPerMeter + 1000);
+
+    const QImage earlier = s.image();
+    s.drawPicture(page, 0, 0);
+    EXPECT_EQ(rowOf(s, 0), std::vector<quint32>(4, kGreen));
+    EXPECT_EQ(at(s, 3, 2), kBlue);
+    EXPECT_EQ(s.image().dotsPerMeterX(), dotsPerMeter);
+    EXPECT_EQ(s.image().dotsPerMeterY(), dotsPerMeter);
+    EXPECT_EQ(earlier, solid(4, 3, kRed));
+
+    const QImage whole = s.image();
+    s.drawPicture(solid(2, 3, kRed), 0, 0);
+    EXPECT_EQ(rowOf(s, 2), (std::vector<quint32>{kRed, kRed, kGreen, kBlue}));
+    EXPECT_EQ(whole.pixel(0, 0), colourToRgb(kGreen));
+}
+
 TEST(DrawingSurface, RefusedSizesLeaveTheSurfaceAsItWas) {
     DrawingSurface s = surface(3, 2, kGreen);
     for (auto [w, h] : std::vector<std::pair<int, int>>{{-1, 2}, {3, -5}, {30001, 2}, {20000, 20000}}) {
@@ -105,6 +130,8 @@ TEST(DrawingSurface, TransparentColourPixelsAreNotDrawn) {
         {"red transparent", 1, 0, 0, kRed, {kGreen, kWhite, kGreen, kWhite, kGreen, kGreen}},
         {"partly off the left edge", -2, 0, 0, kWhite, {kGreen, kGreen, kGreen, kGreen, kGreen, kGreen}},
         {"partly off the right edge", 4, 0, 0, std::nullopt, {kGreen, kGreen, kGreen, kGreen, kWhite, kRed}},
+        {"off the left edge, red transparent", -1, 0, 0, kRed, {kGreen, kWhite, kGreen, kGreen, kGreen, kGreen}},
+        {"off the right edge, red transparent", 4, 0, 0, kRed, {kGreen, kGreen, kGreen, kGreen, kWhite, kGreen}},
         {"entirely off the surface", 50, 0, 0, kWhite, std::vector<quint32>(6, kGreen)},
     };
     for (const Case& c : cases) {
