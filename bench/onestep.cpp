@@ -19,9 +19,7 @@
 #include "collection/pixelresize.h"
 #include "collection/saveroutine.h"
 #include "collection/scanlist.h"
-#include "document/compositionboard.h"
-#include "document/debuglog.h"
-#include "document/scanstate.h"
+#include "document/pagedocument.h"
 #include "imaging/bmpcodec.h"
 #include "imaging/imageconverter.h"
 #include "imaging/pagememory.h"
@@ -124,18 +122,18 @@ int writePdfFrom(int argc, char** argv) {
 class Desk {
 public:
     Desk()
-        : m_settings(m_home.path()), m_log(m_home.path(), m_clock),
-          m_pipeline({m_scanner, m_settings, m_prompts, m_pump, m_printer, m_log, m_state, m_board, m_home.path()},
+        : m_settings(m_home.path()), m_document(m_home.path(), m_clock),
+          m_pipeline({m_scanner, m_settings, m_prompts, m_pump, m_printer, m_document, m_home.path()},
                      [this] { return m_controls; }),
-          m_saver({m_settings, m_clock, m_prompts, m_pump, m_shell, m_log}, m_list, m_state, m_board, m_naming,
+          m_saver({m_settings, m_clock, m_prompts, m_pump, m_shell}, m_list, m_document, m_naming,
                   m_home.path(), [this] { return SaveControls{m_folder, 0, kJpegQuality / 10, {}, {}}; }) {
-        m_state.colourTolerance = kCleanUpTolerance;
+        m_document.scan().colourTolerance = kCleanUpTolerance;
     }
 
     ImagePipeline& pipeline() { return m_pipeline; }
     /// What the controls say at the next image events.
     void setControls(const PipelineControls& controls) { m_controls = controls; }
-    CompositionBoard& board() { return m_board; }
+    PageDocument& document() { return m_document; }
     void setSaveFolder(const QString& folder) { m_folder = folder; }
     /// One manual save; the file is removed again unless `keep`.
     bool save(bool keep = false) {
@@ -155,9 +153,7 @@ private:
     bench::NoPrinter m_printer;
     bench::NoShell m_shell;
     bench::NoScanner m_scanner;
-    DebugLog m_log;
-    ScanState m_state;
-    CompositionBoard m_board;
+    PageDocument m_document;
     ScanList m_list;
     NamingState m_naming;
     PipelineControls m_controls;
@@ -234,7 +230,7 @@ void measureSession(const QByteArray& bmp, int runs) {
     report("first_save_ms", median(firstSaves));
     report("repeat_save_ms", median(repeatSaves));
     std::vector<double> cleanUps;
-    const QImage page = desk.board().currentImage();
+    const QImage page = desk.document().currentImage();
     for (int i = 0; i < runs; ++i)
         cleanUps.push_back(millisecondsOf([&] {
             const QImage cleaned = desk.pipeline().cleanUp(page, 0xFFFFFF, CleanUpTarget::White);

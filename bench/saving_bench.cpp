@@ -14,9 +14,7 @@
 #include "platform/qtpump.h"
 #include "settings/settings.h"
 #include "platform/shell.h"
-#include "document/compositionboard.h"
-#include "document/debuglog.h"
-#include "document/scanstate.h"
+#include "document/pagedocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,14 +60,12 @@ void manualSave(benchmark::State& state, int format, const QString& pixelWidth) 
     SilentPrompts prompts;
     QtPump pump;
     NoShell shell;
-    DebugLog log(program, clock);
+    PageDocument document(program, clock);
     ScanList list;
-    ScanState scan;
-    CompositionBoard board;
-    board.setCurrentImage(a4());
+    document.setCurrentImage(a4());
     NamingState naming;
     const SaveControls controls{folder, format, 8, pixelWidth, QString()};
-    SaveRoutine routine({settings, clock, prompts, pump, shell, log}, list, scan, board, naming, program,
+    SaveRoutine routine({settings, clock, prompts, pump, shell}, list, document, naming, program,
                         [&] { return controls; });
     for (auto _ : state) {
         const auto path = routine.manualSave();

@@ -8,10 +8,8 @@
 #include "settings/settings.h"
 #include "platform/systemclock.h"
 #include "scanning/cleanuppass.h"
-#include "document/compositionboard.h"
-#include "document/debuglog.h"
+#include "document/pagedocument.h"
 #include "scanning/imagepipeline.h"
-#include "document/scanstate.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -56,10 +54,8 @@ void ImageEventPlainPage(benchmark::State& state) {
     bench::NoPrinter printer;
     bench::NoScanner scanner;
     SystemClock clock;
-    DebugLog log(home.path(), clock);
-    ScanState scanState;
-    CompositionBoard board;
-    ImagePipeline pipeline({scanner, settings, prompts, pump, printer, log, scanState, board, home.path()},
+    PageDocument board(home.path(), clock);
+    ImagePipeline pipeline({scanner, settings, prompts, pump, printer, board, home.path()},
                            [] { return PipelineControls{}; });
     const QByteArray bmp = encodeBmp(bench::documentPage());
     for (auto _ : state) {
