@@ -1,7 +1,6 @@
 #include "scanning/cleanuppass.h"
 
 #include "imaging/bitmap.h"
-#include "imaging/bmpcodec.h"
 
 #include <QImage>
 
@@ -131,20 +130,6 @@ void snapNearColours(QImage& image, quint32 target, int tolerance, const Progres
         helper.join();
     if (progress)
         progress(100);
-}
-
-QByteArray cleanUpPass(const QByteArray& bmp, quint32 colour, CleanUpTarget mode, int tolerance,
-                       const ProgressReport& progress) {
-    auto decoded = decodeBmp(bmp);
-    if (!decoded)
-        return bmp;
-    QImage image = std::move(decoded).value();
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    if (progress)
-        progress(0);
-    snapNearColours(image, mode == CleanUpTarget::White ? 0xFFFFFFu : colour, tolerance, progress);
-    return encodeBmp(image);
 }
 
 } // namespace vellumo

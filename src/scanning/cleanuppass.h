@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QtGlobal>
 #include <functional>
 
 class QImage;
@@ -18,10 +18,5 @@ using ProgressReport = std::function<void(int percent)>;
 void snapNearColours(QImage& image, quint32 target, int tolerance, const ProgressReport& progress = {});
 
 enum class CleanUpTarget { White, Colour };
-
-/// Decodes BMP bytes, snaps near-white (White) or near-`colour` (Colour) pixels and returns BMP
-/// bytes; undecodable input comes back unchanged.
-QByteArray cleanUpPass(const QByteArray& bmp, quint32 colour, CleanUpTarget mode, int tolerance,
-                       const ProgressReport& progress = {});
 
 } // namespace vellumo
