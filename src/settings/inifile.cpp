@@ -139,6 +139,9 @@ QByteArray folderOf(const QByteArray& path) {
 
 // Temporary file in the same folder, same permission bits and owner, flushed to disk,
 // then renamed over the original: a reader sees the old file or the new one, never half.
+// The folder is not flushed after the rename: that took a third of each write (about 3 of
+// 10 ms on ext4, bench/settings_bench), and writes run on the window's thread for every
+// slider step. After a power cut the file may still be the previous whole version.
 bool replaceFile(const QByteArray& path, const struct stat& original, View content) {
     QByteArray pattern = path + QByteArrayLiteral(".XXXXXX");
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
@@ -152,9 +155,6 @@ bool replaceFile(const QByteArray& path, const struct stat& original, View conte
         ::unlink(pattern.constData());
         return false;
     }
-    FileDescriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid())
-        ::fsync(folder.get());
     return true;
 }
 
