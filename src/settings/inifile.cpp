@@ -89,17 +89,17 @@ bool isRegularFile(int fd, struct stat* info) {
 // Reads parse the file again only when it changed: a 2 MB file parsed for each of the
 // keys read at start-up cost over a tenth of a second. A change shows in the device and
 // inode (the file was replaced), the size, or the modification or change time in
-// nanoseconds. The change time cannot be set back by any program, so a rewrite in place
-// that keeps the size and restores the modification time is still seen.
+// nanoseconds. No program can set the change time, so a rewrite in place that keeps the
+// size and puts the modification time back is still seen.
 //
 // File systems take these times from a clock that advances in ticks (milliseconds on
 // ext4 and tmpfs before Linux 6.13, two seconds on FAT), so two rewrites within one tick
-// that keep the size leave every field equal. A parse is therefore reused only once the file's times lay
-// further back than the coarsest tick when the read that made it began: any later change
-// then gets a later time. What remains: a system clock set back by more than that while
-// the program runs, and a network file system whose server clock runs that far behind
-// ours; a change made in the same tick as the one before it may then go unseen until
-// the next change of the file.
+// that keep the size leave every field equal. A parse is therefore reused only when the
+// file's times lie more than the coarsest tick before the start of the read that made
+// it: any later change then gets a later time. What remains: a system clock set back by
+// more than that while the program runs, or a network file system whose server clock
+// runs that far behind ours. A change in the same tick as the one before it may then go
+// unseen until the file changes again.
 
 struct FileStamp {
     dev_t device = 0;
