@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -83,13 +85,49 @@ bool isRegularFile(int fd, struct stat* info) {
     return ::fstat(fd, info) == 0 && S_ISREG(info->st_mode);
 }
 
-// O_NONBLOCK: a FIFO planted under the file's name must not hang the program.
-std::optional<QByteArray> readFile(const QByteArray& path) {
-    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (!fd.valid() || !isRegularFile(fd.get(), &info))
-        return std::nullopt;
-    return readAll(fd.get());
+// ---------------------------------------------------------------------------
+// Reads parse the file again only when it changed: a 2 MB file parsed for each of the
+// keys read at start-up cost over a tenth of a second. A change shows in the device and
+// inode (the file was replaced), the size, or the modification or change time in
+// nanoseconds. No program can set the change time, so a rewrite in place that keeps the
+// size and puts the modification time back is still seen.
+//
+// File systems take these times from a clock that advances in ticks (milliseconds on
+// ext4 and tmpfs before Linux 6.13, two seconds on FAT), so two rewrites within one tick
+// that keep the size leave every field equal. A parse is therefore reused only when the
+// file's times lie more than the coarsest tick before the start of the read that made
+// it: any later change then gets a later time. What remains: a system clock set back by
+// more than that while the program runs, or a network file system whose server clock
+// runs that far behind ours. A change in the same tick as the one before it may then go
+// unseen until the file changes again.
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::chrono::nanoseconds modified{};
+    std::chrono::nanoseconds changed{};
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::chrono::nanoseconds sinceEpoch(const struct timespec& time) {
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+FileStamp stampOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, sinceEpoch(info.st_mtim), sinceEpoch(info.st_ctim)};
+}
+
+std::chrono::nanoseconds now() {
+    struct timespec time {};
+    ::clock_gettime(CLOCK_REALTIME, &time);
+    return sinceEpoch(time);
+}
+
+constexpr std::chrono::nanoseconds kCoarsestTick = std::chrono::seconds(2);
+
+bool settledBefore(const FileStamp& stamp, std::chrono::nanoseconds start) {
+    return stamp.modified + kCoarsestTick < start && stamp.changed + kCoarsestTick < start;
 }
 
 int flockRetrying(int fd) {
@@ -139,6 +177,9 @@ QByteArray folderOf(const QByteArray& path) {
 
 // Temporary file in the same folder, same permission bits and owner, flushed to disk,
 // then renamed over the original: a reader sees the old file or the new one, never half.
+// The folder is not flushed after the rename: that took a third of each write (about 3 of
+// 10 ms on ext4, bench/settings_bench), and writes run on the window's thread for every
+// slider step. After a power cut the file may still be the previous whole version.
 bool replaceFile(const QByteArray& path, const struct stat& original, View content) {
     QByteArray pattern = path + QByteArrayLiteral(".XXXXXX");
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
@@ -152,9 +193,6 @@ bool replaceFile(const QByteArray& path, const struct stat& original, View conte
         ::unlink(pattern.constData());
         return false;
     }
-    FileDescriptor folder(::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid())
-        ::fsync(folder.get());
     return true;
 }
 
@@ -192,7 +230,30 @@ std::optional<LinkEnd> followLinks(QByteArray path) {
 /// What an IniFile keeps between calls; copies of it name the same file and share it.
 struct IniFile::State {
     std::mutex mutex;
+    inisyntax::Index index;            // the file as the last read found it
+    std::optional<FileStamp> settled;  // that file, when `index` may serve the next read
     bool danglingReported = false;
+
+    // Brings `index` up to the file as it is now; false when the file cannot be read.
+    // O_NONBLOCK: a FIFO planted under the file's name must not hang the program.
+    bool refresh(const QByteArray& path) {
+        const std::chrono::nanoseconds start = now();
+        FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat info {};
+        if (fd.valid() && isRegularFile(fd.get(), &info)) {
+            const FileStamp stamp = stampOf(info);
+            if (settled == stamp)
+                return true;
+            if (const std::optional<QByteArray> data = readAll(fd.get())) {
+                index = inisyntax::indexOf(*data);
+                settled = settledBefore(stamp, start) ? std::optional(stamp) : std::nullopt;
+                return true;
+            }
+        }
+        index.clear();
+        settled.reset();
+        return false;
+    }
 };
 
 IniFile::IniFile(QString path) : m_path(std::move(path)), m_state(std::make_shared<State>()) {}
@@ -213,11 +274,14 @@ std::optional<QString> IniFile::find(const QString& section, const QString& key)
     const QByteArray keyBytes = gbk::encode(key);
     if (trimmed(keyBytes).isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> data = readFile(QFile::encodeName(m_path));
-    if (!data)
+    const std::lock_guard lock(m_state->mutex);
+    if (!m_state->refresh(QFile::encodeName(m_path)))
         return std::nullopt;
-    const std::optional<QByteArray> value = inisyntax::findValue(*data, trimmed(sectionBytes), trimmed(keyBytes));
-    if (!value || value->contains('\0'))
+    const auto entries = m_state->index.constFind(inisyntax::folded(trimmed(sectionBytes)));
+    if (entries == m_state->index.cend())
+        return std::nullopt;
+    const auto value = entries->constFind(inisyntax::folded(trimmed(keyBytes)));
+    if (value == entries->cend() || value->contains('\0'))
         return std::nullopt;
     return gbk::decode(*value);
 }

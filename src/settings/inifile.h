@@ -10,10 +10,12 @@ namespace vellumo {
 
 /// One INI file with Windows private-profile semantics, stored in GBK (as GB18030, gbk.h).
 /// Sections and keys match without regard to ASCII case; values are trimmed.
-/// Every read goes to the disk afresh; every write replaces the key's line in
-/// place (or appends it to its section, creating file and section) and keeps
-/// every other byte. Writes are atomic (temporary file + rename) and hold an
-/// advisory lock across read-modify-write, so two processes can share the file.
+/// Each read sees the file as it is now, also after changes by other processes; the file
+/// is parsed again only when it changed (inifile.cpp tells how a change is noticed).
+/// Every write replaces the key's line in place (or appends it to its section, creating
+/// file and section) and keeps every other byte. Writes are atomic (temporary file +
+/// rename) and hold an advisory lock across read-modify-write, so two processes can share
+/// the file.
 ///
 /// A path that is a symbolic link, or a chain of them, is written at the end of the chain
 /// and every link stays a link. A chain that ends at a missing file is not written: each

@@ -18,24 +18,8 @@ char foldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// ASCII letters match regardless of case. A GBK trail byte may look like an ASCII
-// letter, so double-byte characters are compared whole and exactly.
 bool sameName(View a, View b) {
-    if (a.size() != b.size())
-        return false;
-    qsizetype i = 0;
-    while (i < a.size()) {
-        if (isLeadByte(a[i])) {
-            if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1]))
-                return false;
-            i += 2;
-        } else {
-            if (foldAscii(a[i]) != foldAscii(b[i]))
-                return false;
-            ++i;
-        }
-    }
-    return true;
+    return a.size() == b.size() && folded(a) == folded(b);
 }
 
 struct Line {
@@ -149,13 +133,37 @@ View trimmed(View text) {
     return text.sliced(begin, end - begin);
 }
 
-std::optional<QByteArray> findValue(View data, View section, View key) {
-    const std::vector<Line> lines = splitLines(data);
-    const Location where = locate(data, lines, section, key);
-    if (where.entry < 0)
-        return std::nullopt;
-    const Line& line = lines[static_cast<size_t>(where.entry)];
-    return parseLine(data.sliced(line.start, line.length)).value.toByteArray();
+QByteArray folded(View name) {
+    QByteArray out = name.toByteArray();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        // A GBK trail byte may look like an ASCII letter: double-byte characters stay as they are.
+        if (isLeadByte(out[i]))
+            ++i;
+        else
+            out[i] = foldAscii(out[i]);
+    }
+    return out;
+}
+
+Index indexOf(View data) {
+    Index index;
+    QByteArray section;
+    bool counted = false; // the current section is the first of its name
+    for (const Line& line : splitLines(data)) {
+        const Parsed parsed = parseLine(data.sliced(line.start, line.length));
+        if (parsed.kind == Kind::Section) {
+            section = folded(parsed.name);
+            counted = !index.contains(section);
+            if (counted)
+                index.insert(section, {});
+        } else if (parsed.kind == Kind::Entry && counted) {
+            QHash<QByteArray, QByteArray>& entries = index[section];
+            const QByteArray key = folded(parsed.name);
+            if (!entries.contains(key))
+                entries.insert(key, parsed.value.toByteArray());
+        }
+    }
+    return index;
 }
 
 std::optional<QByteArray> withValue(const QByteArray& data, View section, View key, View value) {

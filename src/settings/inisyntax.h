@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 
 #include <optional>
 
@@ -16,8 +17,16 @@ using View = QByteArrayView;
 /// Without the blanks (space, tab, vertical tab, form feed) at both ends.
 View trimmed(View text);
 
-/// The value of the first line of `key` in the first section named `section`, trimmed.
-std::optional<QByteArray> findValue(View data, View section, View key);
+/// A name as names compare: ASCII letters lowered, the bytes of double-byte characters
+/// kept as they are. Two names are the same when their folded forms are equal.
+QByteArray folded(View name);
+
+/// Folded section name → folded key → trimmed value.
+using Index = QHash<QByteArray, QHash<QByteArray, QByteArray>>;
+
+/// What reads see: the first section of each name and, in it, the first line of each key.
+/// Lines before the first section belong to none.
+Index indexOf(View data);
 
 /// The file with the key set: its line replaced in place, keeping the file's spelling of the key
 /// and the line end found there, or appended to its section, or a new section at the end.

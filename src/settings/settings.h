@@ -13,7 +13,7 @@ int toInteger(const QString& text);
 double toDecimal(const QString& text);
 
 /// The application's settings: section "设置" of "boot.ini" in the program directory.
-/// No cache: each read sees the file as it is now, each write lands at once.
+/// Each read sees the file as it is now (changes by other processes included), each write lands at once.
 /// An unreadable or unwritable file behaves as if every key were absent; writes fail silently.
 /// A stored value holding a NUL byte reads as absent, and a value holding one is not written
 /// (a NUL would cut a path short), as IniFile describes.

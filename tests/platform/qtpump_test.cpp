@@ -1,5 +1,6 @@
 #include "platform/qtpump.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,20 @@ TEST(QtPump, EventsRunDuringTheWaitAndEndIt) {
     EXPECT_TRUE(pump.waitWhile([&] { return waiting; }, 1000, 100, [&](int) { ++steps; }));
     EXPECT_FALSE(waiting);
     EXPECT_LT(steps, 100);
+}
+
+TEST(QtPump, AWaitEndsSoonAfterItsConditionClears) {
+    ScaledTime scale("1");
+    QtPump pump;
+    bool waiting = true;
+    QTimer::singleShot(100, [&] { waiting = false; });
+    QElapsedTimer clock;
+    clock.start();
+    int steps = 0;
+    // One step of a minute: the wait must not sit out the step once the condition cleared.
+    EXPECT_TRUE(pump.waitWhile([&] { return waiting; }, 60000, 1, [&](int) { ++steps; }));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(steps, 0);
 }
 
 TEST(QtPump, GivesUpAfterTheLastStep) {

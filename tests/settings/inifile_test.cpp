@@ -10,10 +10,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -301,6 +304,98 @@ TEST_F(IniFileTest, ReadOnlyFileIsLeftAlone) {
     EXPECT_EQ(*written, 0);
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});
+}
+
+// Changes the bytes in place, the way an editor that does not replace files saves.
+bool overwriteAt(const QString& path, off_t offset, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), offset) == bytes.size();
+    return ::close(fd) == 0 && ok;
+}
+
+std::optional<struct timespec> modified(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info.st_mtim;
+}
+
+// Puts the modification time back; the change time cannot be set and moves on.
+bool setModified(const QString& path, const std::optional<struct timespec>& when) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, *when};
+    return when && ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+struct Change {
+    const char* what;
+    std::function<bool(const QString& folder)> apply; // the file is folder + "/boot.ini"
+    std::optional<QString> expected;
+};
+
+TEST_F(IniFileTest, ReadsSeeChangesByOtherProcessesToASettledFile) {
+    const auto file = [](const QString& folder) { return folder + QStringLiteral("/boot.ini"); };
+    const Change changes[] = {
+        {"rewritten in place, same size, time put back",
+         [&](const QString& folder) {
+             const auto time = modified(file(folder));
+             return overwriteAt(file(folder), 7, "2") && setModified(file(folder), time);
+         },
+         QStringLiteral("2")},
+        {"replaced by rename, same size and time",
+         [&](const QString& folder) {
+             const QString next = folder + QStringLiteral("/next");
+             return writeFileBytes(next, "[s]\r\nA=3\r\n") && setModified(next, modified(file(folder)))
+                 && ::rename(QFile::encodeName(next).constData(), QFile::encodeName(file(folder)).constData()) == 0;
+         },
+         QStringLiteral("3")},
+        {"link pointed at another file of the same size and time",
+         [&](const QString& folder) {
+             const QString other = folder + QStringLiteral("/other.ini");
+             const QString link = folder + QStringLiteral("/link");
+             return writeFileBytes(other, "[s]\r\nA=4\r\n") && setModified(other, modified(file(folder)))
+                 && makeLink(other, link)
+                 && ::rename(QFile::encodeName(link).constData(), QFile::encodeName(file(folder)).constData()) == 0;
+         },
+         QStringLiteral("4")},
+        {"grown", [&](const QString& folder) { return overwriteAt(file(folder), 7, "5\r\nB=6\r\n"); }, QStringLiteral("5")},
+        {"truncated", [&](const QString& folder) { return ::truncate(QFile::encodeName(file(folder)).constData(), 5) == 0; },
+         std::nullopt},
+        {"removed", [&](const QString& folder) { return QFile::remove(file(folder)); }, std::nullopt},
+    };
+    QStringList folders;
+    for (const Change& change : changes) {
+        folders << m_dir.filePath(QString::fromUtf8(change.what));
+        ASSERT_TRUE(QDir().mkpath(folders.back()));
+        ASSERT_TRUE(writeFileBytes(file(folders.back()), "[s]\r\nA=1\r\n"));
+    }
+    // Files whose times are this far in the past are what a settled settings file looks like:
+    // reading them may be served from memory until they change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const Change& change = changes[i];
+        SCOPED_TRACE(change.what);
+        const IniFile ini(file(folders[i]));
+        EXPECT_EQ(ini.find("s", "A"), QStringLiteral("1"));
+        EXPECT_EQ(ini.find("s", "A"), QStringLiteral("1"));
+        ASSERT_TRUE(change.apply(folders[i]));
+        EXPECT_EQ(ini.find("s", "A"), change.expected);
+    }
+}
+
+TEST_F(IniFileTest, ReadsSeeRewritesWithinOneTimestampTick) {
+    // Rewrites in place within the same tick of the file system's clock leave size and times
+    // exactly as they were.
+    ASSERT_TRUE(writeFileBytes(path(), "[s]\r\nA=0\r\n"));
+    const IniFile file(path());
+    int stale = 0;
+    for (int i = 1; i <= 500; ++i) {
+        const char digit = char('0' + i % 10);
+        ASSERT_TRUE(overwriteAt(path(), 7, QByteArray(1, digit)));
+        stale += file.read("s", "A") != QString(QChar::fromLatin1(digit));
+    }
+    EXPECT_EQ(stale, 0);
 }
 
 TEST_F(IniFileTest, ConcurrentWritersLoseNothingAndReadersNeverSeeHalfAFile) {
