@@ -154,7 +154,7 @@ const WriteCase kWriteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlWrites, ::testing::ValuesIn(kWriteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
     SettledWindow w;
