@@ -276,17 +276,18 @@ TEST(ScanFailures, ACancelIsQuietAndAFailureIsReportedOnce) {
 }
 
 TEST(ScanPages, PagesOfOneAcquisitionAreHandledOneAtATime) {
-    // The low-resolution warning runs a modal loop in which the second sheet arrives.
+    // The low-resolution warning runs a modal loop; the feeder's next sheet arrives inside it.
     ScanningWindow w;
     int open = 0, deepest = 0;
     w.prompts.onShow = [&](const ScriptedPrompts::Shown&) {
         deepest = std::max(deepest, ++open);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
+        if (w.prompts.shown.size() == 1)
+            Q_EMIT w.scanner.imageEvent(FakeScanner::bmpPage(300, 200, Qt::blue));
         --open;
     };
-    w.scanner.script.push_back({{FakeScanner::bmpPage(300, 200, Qt::red), FakeScanner::bmpPage(300, 200, Qt::blue)}});
+    w.scanner.script.push_back({{FakeScanner::bmpPage(300, 200, Qt::red)}, {}, false});
     w.press(MainButton::PlainScan);
+    w.scanner.cancel();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_EQ(w.prompts.shown.size(), 2u);
