@@ -176,7 +176,7 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
         m_waiting.push_back({acquisition, bmp});
         return;
     }
-    const std::uint64_t outer = m_handling;
+    const std::optional<std::uint64_t> outer = m_handling;
     m_handling = acquisition;
     handle(bmp);
     for (auto next = m_waiting.begin(); next != m_waiting.end();) {

@@ -104,8 +104,8 @@ private:
     std::function<PipelineControls()> m_controls;
     PipelineHooks m_hooks;
     PipelineControls m_now;
-    /// The acquisition whose page is being handled now; 0 when none.
-    std::uint64_t m_handling = 0;
+    /// The acquisition whose page is being handled now.
+    std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
     int m_pagesArrived = 0;
 };

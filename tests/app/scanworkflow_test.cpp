@@ -295,6 +295,13 @@ TEST(ScanPages, PagesOfOneAcquisitionAreHandledOneAtATime) {
     EXPECT_EQ(QColor(w.document().currentImage().pixel(5, 5)), QColor(Qt::blue)); // the last sheet wins
 }
 
+TEST(ScanPages, APageFromAnAcquisitionStartedElsewhereIsHandled) {
+    // Procedures such as a host's remote scan start the scanner themselves, not through a press.
+    ScanningWindow w(QStringLiteral("偏小=1\n"));
+    Q_EMIT w.scanner.imageEvent(FakeScanner::bmpPage(90, 60, Qt::cyan));
+    EXPECT_EQ(w.document().currentImage().size(), QSize(90, 60));
+}
+
 TEST(ScanPages, AnAcquisitionStartedInsideAnImageEventIsDeliveredAtOnce) {
     ScanningWindow w(QStringLiteral("偏小=1\n"));
     ImagePipeline& pipeline = w.window->scanning().pipeline();
