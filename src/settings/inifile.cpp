@@ -177,9 +177,10 @@ QByteArray folderOf(const QByteArray& path) {
 
 // Temporary file in the same folder, same permission bits and owner, flushed to disk,
 // then renamed over the original: a reader sees the old file or the new one, never half.
-// The folder is not flushed after the rename: that took a third of each write (about 3 of
-// 10 ms on ext4, bench/settings_bench), and writes run on the window's thread for every
-// slider step. After a power cut the file may still be the previous whole version.
+// The folder is not flushed after the rename: on ext4 that made each write a half slower
+// (median 0.38 against 0.59 ms on an idle disk, 7 against 10 ms on a busy one;
+// bench/settings_bench), and writes run on the window's thread for every slider step.
+// After a power cut the file may still be the previous whole version.
 bool replaceFile(const QByteArray& path, const struct stat& original, View content) {
     QByteArray pattern = path + QByteArrayLiteral(".XXXXXX");
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
