@@ -4,6 +4,8 @@
 #include "app/firstrun.h"
 #include "app/mainmenubar.h"
 #include "app/placement.h"
+#include "document/pagetools.h"
+#include "platform/prompts.h"
 #include "settings/settingkeys.h"
 #include "ui/comboaccessibility.h"
 
@@ -14,6 +16,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
+
+#include <limits>
 
 namespace vellumo {
 
@@ -116,12 +120,42 @@ void MainWindow::connectControls() {
     connect(items.debug, &QAction::triggered, this, [this](bool on) { m_document.log().setEnabled(on); });
     connect(items.close, &QAction::triggered, this, &QMainWindow::close);
     connect(&m_toolbar, &MainToolbar::pressed, this, &MainWindow::pressMainButton);
+    connect(&m_imageTools, &ImageToolbar::pressed, this, &MainWindow::pressImageButton);
     connect(&m_toolbar, &MainToolbar::idSubModeChosen, this, [this](IdSubMode mode) { m_storedIdSubMode.set(mode); });
     connect(&m_saving.listPanel(), &ScanListPanel::previewHidden, this, &MainWindow::applyLayout);
 }
 
 void MainWindow::pressMainButton(MainButton button) {
     m_dispatch.press(button);
+}
+
+void MainWindow::pressImageButton(ImageButton button) {
+    Status done;
+    switch (button) {
+    case ImageButton::TurnRight: done = pagetools::quarterTurn(m_document, true); break;
+    case ImageButton::TurnLeft: done = pagetools::quarterTurn(m_document, false); break;
+    case ImageButton::FreeTurn: turnFreely(); break;
+    case ImageButton::NaturalSize: pagetools::naturalSize(m_document); break;
+    case ImageButton::FitToView:
+        pagetools::fitToView(m_document,
+                             {m_preview.horizontalScroll()->width(), m_preview.verticalScroll()->height()});
+        break;
+    default: return;
+    }
+    if (!done)
+        m_services.prompts.message(done.error(), PromptIcon::Error);
+    m_preview.viewReset();
+}
+
+void MainWindow::turnFreely() {
+    if (m_document.currentImage().isNull())
+        return;
+    const auto angle = m_services.prompts.inputNumber(QStringLiteral("请输入旋转角度"), QStringLiteral("旋转角度"), 0,
+                                                      std::numeric_limits<int>::min());
+    if (!angle)
+        return;
+    if (const Status turned = pagetools::freeTurn(m_document, *angle); !turned)
+        m_services.prompts.message(turned.error(), PromptIcon::Error);
 }
 
 MainLayout MainWindow::currentLayout() const {

@@ -51,6 +51,8 @@ public:
 
     /// A main toolbar button, as pressed by the user.
     void pressMainButton(MainButton button);
+    /// An image-tools button, as pressed by the user.
+    void pressImageButton(ImageButton button);
     /// Re-applies the layout rule for the current client size.
     void applyLayout();
 
@@ -60,6 +62,7 @@ protected:
 private:
     void restore();
     void connectControls();
+    void turnFreely();
     int screenHeight() const;
     MainLayout currentLayout() const;
 

@@ -18,8 +18,9 @@ public:
     virtual void message(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
     /// OK and Cancel; true for OK.
     virtual bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
-    /// An input box that takes a whole number of at least 0; nothing when cancelled.
-    virtual std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial) = 0;
+    /// An input box that takes a whole number of at least `minimum`; nothing when cancelled.
+    virtual std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial,
+                                           int minimum = 0) = 0;
     virtual std::optional<QString> chooseFolder(const QString& prompt, const QString& start) = 0;
     /// filter uses Qt's form, e.g. "图片文件 (*.bmp *.jpg)".
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;

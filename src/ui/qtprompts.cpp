@@ -39,9 +39,9 @@ bool QtPrompts::confirm(const QString& text, PromptIcon icon, const QString& tit
     return box.exec() == QMessageBox::Ok;
 }
 
-std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& title, int initial) {
+std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& title, int initial, int minimum) {
     bool ok = false;
-    const int number = QInputDialog::getInt(m_parent, titleOr(title), prompt, initial, 0,
+    const int number = QInputDialog::getInt(m_parent, titleOr(title), prompt, initial, minimum,
                                             std::numeric_limits<int>::max(), 1, &ok);
     if (!ok)
         return std::nullopt;

@@ -28,7 +28,7 @@ bool ScriptedPrompts::confirm(const QString& text, PromptIcon icon, const QStrin
     return takeOr(confirmAnswers, true);
 }
 
-std::optional<int> ScriptedPrompts::inputNumber(const QString& prompt, const QString& title, int initial) {
+std::optional<int> ScriptedPrompts::inputNumber(const QString& prompt, const QString& title, int initial, int) {
     record(QStringLiteral("input"), prompt, PromptIcon::None, title + QStringLiteral("|") + QString::number(initial));
     return takeOr(numberAnswers, std::optional<int>());
 }
