@@ -3,6 +3,8 @@
 #include "document/pagedocument.h"
 #include "imaging/bitmap.h"
 
+#include <QImage>
+
 #include <cmath>
 
 namespace vellumo::pagetools {
@@ -32,15 +34,19 @@ void showCurrentImageAt(PageDocument& document, QSize size) {
 
 } // namespace
 
+void replacePage(PageDocument& document, const QImage& page) {
+    showAsPage(document, page);
+    document.rotationBase() = {document.currentImage(), 0};
+    document.boardEdited();
+}
+
 Status quarterTurn(PageDocument& document, bool clockwise) {
     if (document.currentImage().isNull())
         return {};
     auto bitmap = Bitmap::fromImage(document.currentImage());
     if (!bitmap)
         return Status::failure(bitmap.error());
-    showAsPage(document, bitmap->quarterTurn(clockwise).image());
-    document.rotationBase() = {document.currentImage(), 0};
-    document.boardEdited();
+    replacePage(document, bitmap->quarterTurn(clockwise).image());
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 
+#include <QImage>
 #include <QSize>
 
 namespace vellumo {
@@ -11,6 +12,10 @@ class PageDocument;
 /// What the image-tools toolbar does to the page. Each tool leaves a document without a page
 /// as it is; the caller resets the view afterwards.
 namespace pagetools {
+
+/// `page` replaces the current image, shown at its size, and becomes the new rotation base
+/// (angle 0): what brightness and crop leave behind.
+void replacePage(PageDocument& document, const QImage& page);
 
 /// "旋转90°" (clockwise) and "旋转270°": the current image turned a quarter, shown at its size;
 /// it becomes the new rotation base.
