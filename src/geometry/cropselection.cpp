@@ -79,7 +79,6 @@ void CropSelection::release() {
         return;
     m_mode = Mode::Idle;
     m_handle = CropHandle::None;
-    m_rect = m_rect.normalised();
     m_handlesShown = true;
     placeHandles();
 }
