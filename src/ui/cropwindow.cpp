@@ -84,10 +84,8 @@ public:
             m_shown = picture.scaled(m_view.board, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         for (size_t i = 0; i < m_lines.size(); ++i)
             m_lines[i] = marker(kLineNames[i], this);
-        for (size_t i = 0; i < m_handles.size(); ++i) {
+        for (size_t i = 0; i < m_handles.size(); ++i)
             m_handles[i] = marker(kHandleNames[i], this);
-            m_handles[i]->setCursor(sizingPointer(CropHandle(i + 1)));
-        }
         placeMarkers();
     }
 

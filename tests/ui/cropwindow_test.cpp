@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,13 @@ void band(QWidget* board, QPoint from, QPoint to) {
     QTest::mousePress(board, Qt::LeftButton, {}, from);
     QTest::mouseMove(board, to);
     QTest::mouseRelease(board, Qt::LeftButton, {}, to);
+}
+
+// The pointer passing over the board with no button held.
+void hover(QWidget* board, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(board->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(board, &move);
 }
 
 // Runs `inside` once the modal window is up, as the user would act in it.
@@ -80,6 +88,12 @@ TEST(CropWindow, MouseDrawsTheBandAndDragsAHandle) {
     QWidget* corner = child(board, "右下");
     EXPECT_TRUE(corner->isVisible());
     EXPECT_EQ(corner->geometry(), QRect(111, 71, 5, 5));
+    EXPECT_EQ(board->cursor().shape(), Qt::ArrowCursor);
+    hover(board, corner->geometry().center());
+    EXPECT_EQ(board->cursor().shape(), Qt::SizeFDiagCursor);
+    hover(board, child(board, "上中")->geometry().center());
+    EXPECT_EQ(board->cursor().shape(), Qt::SizeVerCursor);
+    hover(board, {300, 300});
     EXPECT_EQ(board->cursor().shape(), Qt::ArrowCursor);
 
     // Handles let the press through to the board, which finds the handle under it.
