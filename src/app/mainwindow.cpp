@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
 #include "ui/comboaccessibility.h"
+#include "ui/cropwindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -132,6 +133,10 @@ void MainWindow::pressMainButton(MainButton button) {
 void MainWindow::pressImageButton(ImageButton button) {
     Status done;
     switch (button) {
+    case ImageButton::Crop:
+        if (const std::optional<QImage> cropped = cropPage(m_document.currentImage(), m_services.prompts, this))
+            pagetools::replacePage(m_document, *cropped);
+        break;
     case ImageButton::TurnRight: done = pagetools::quarterTurn(m_document, true); break;
     case ImageButton::TurnLeft: done = pagetools::quarterTurn(m_document, false); break;
     case ImageButton::FreeTurn: turnFreely(); break;

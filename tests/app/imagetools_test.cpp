@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -68,11 +69,41 @@ TEST(ImageTools, EachToolChangesThePageAndASaveWritesIt) {
     EXPECT_EQ(w.preview().board()->size(), QSize(1600, 1200));
 }
 
+TEST(ImageTools, CropKeepsTheSelectionAndACancelKeepsThePage) {
+    ScannedWindow w;
+    // The crop window is modal: press its button, or close it, once it is up.
+    auto answer = [](bool confirm) {
+        QTimer::singleShot(0, [confirm] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            if (!confirm) {
+                window->close();
+                return;
+            }
+            for (QPushButton* button : window->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("裁减"))
+                    button->click();
+        });
+    };
+    answer(false);
+    w.window->pressImageButton(ImageButton::Crop);
+    EXPECT_EQ(w.document().currentImage().size(), QSize(1200, 1600));
+
+    answer(true);
+    w.window->pressImageButton(ImageButton::Crop);
+    const QImage page = w.saved();
+    EXPECT_LT(page.width(), 1200);
+    EXPECT_LT(page.height(), 1600);
+    EXPECT_EQ(page.size(), w.document().currentImage().size());
+    EXPECT_EQ(w.document().rotationBase().base, w.document().currentImage());
+    EXPECT_EQ(QColor(page.pixel(page.width() / 4, page.height() / 2)), QColor(Qt::red));
+}
+
 TEST(ImageTools, WithoutAPageNothingIsAskedAndNothingChanges) {
     MainWindowFixture f;
     f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n"));
     f.open();
-    for (ImageButton button : {ImageButton::TurnRight, ImageButton::TurnLeft, ImageButton::FreeTurn,
+    for (ImageButton button : {ImageButton::Crop, ImageButton::TurnRight, ImageButton::TurnLeft, ImageButton::FreeTurn,
                                ImageButton::NaturalSize, ImageButton::FitToView})
         f.window->pressImageButton(button);
     EXPECT_TRUE(f.prompts.shown.empty());
