@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -91,11 +92,52 @@ bool exactSource(const Turn& t, int x, int y, int& sx, int& sy) {
     return sx >= 0 && sx < t.width && sy >= 0 && sy < t.height;
 }
 
+/// The columns of one result row whose plain-rotation position base + dx × slope (dx measured
+/// from the centre column) lies within [lo, hi], as [first, last]; first > last when none do.
+std::pair<int, int> columnsWithin(double base, double slope, double lo, double hi, int width) {
+    const double centre = width / 2.0;
+    double from = -1e18;
+    double to = 1e18;
+    if (slope != 0) {
+        from = (lo - base) / slope;
+        to = (hi - base) / slope;
+        if (from > to)
+            std::swap(from, to);
+    } else if (base < lo || base > hi) {
+        return {1, 0};
+    }
+    const double first = std::max(0.0, std::ceil(from + centre));
+    const double last = std::min(width - 1.0, std::floor(to + centre));
+    return {int(std::min(first, double(width))), int(std::max(last, -1.0))};
+}
+
+/// Half the spacing of single-precision numbers at `magnitude`: the most that holding a value of
+/// up to that size in single precision can change it.
+double floatRounding(double magnitude) {
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    return std::ldexp(1.0, exponent - 25);
+}
+
+/// How far the polar form can stray from a plain rotation, in pixels per pixel of radius: the
+/// single-precision angle is rounded after the arctangent (|angle| ≤ |θ| + π/2), after the half
+/// turn for left-hand pixels (≤ |θ| + 3π/2) and after reduction by 2π when that changes it; the
+/// radius is rounded once. Doubled for safety, plus a little for the double-precision sums.
+double polarErrorPerRadius(float theta) {
+    const double afterArctangent = std::fabs(double(theta)) + kPi / 2;
+    const double afterHalfTurn = afterArctangent + kPi;
+    double angle = floatRounding(afterArctangent) + floatRounding(afterHalfTurn);
+    if (afterHalfTurn >= kTwoPi)
+        angle += floatRounding(kTwoPi);
+    return 2 * (angle + 0x1p-24 + 1e-9);
+}
+
 /// Fills the result row by row. The polar form above equals a plain rotation of (dx, dy) up to
-/// the rounding of its single-precision radius and angle, at most about 1.1e-6 × radius pixels;
-/// so the rotation, summed from per-row and per-column terms, decides every pixel whose position
-/// lies further than twice that from a pixel edge, and only the rest go through exactSource. The
-/// result is the same byte for byte, at a fraction of the cost of four library calls per pixel.
+/// the single-precision rounding of its radius and angle (polarErrorPerRadius); so the rotation,
+/// summed from per-row and per-column terms, decides every pixel whose position lies further
+/// than that from a pixel edge, and only the rest go through exactSource. The result is the same
+/// byte for byte, at a fraction of the cost of four library calls per pixel. Columns whose
+/// position lies a whole pixel or more outside the source stay white unvisited.
 void turnRows(const Turn& t, const uchar* source, uchar* turned) {
     const double c = std::cos(double(t.theta));
     const double s = std::sin(double(t.theta));
@@ -106,33 +148,37 @@ void turnRows(const Turn& t, const uchar* source, uchar* turned) {
         columnX[size_t(x)] = dx * c;
         columnY[size_t(x)] = dx * s;
     }
-    const double maxRadius = std::hypot(t.turnedWidth / 2.0, t.turnedHeight / 2.0);
-    const double margin = 2.2e-6 * maxRadius + 1e-6;
+    const double perRadius = polarErrorPerRadius(t.theta);
+    const double margin = perRadius * std::hypot(t.turnedWidth / 2.0, t.turnedHeight / 2.0) + 1e-6;
     for (int y = 0; y < t.turnedHeight; ++y) {
         const double dy = y - t.turnedHeight / 2.0;
         const double baseX = dy * s + t.width / 2.0 + 0.5;
         const double baseY = dy * c + t.height / 2.0 + 0.5;
+        const auto [fromX, toX] = columnsWithin(baseX, c, -1, t.width + 1, t.turnedWidth);
+        const auto [fromY, toY] = columnsWithin(baseY, -s, -1, t.height + 1, t.turnedWidth);
+        const int last = std::min(toX, toY);
         uchar* out = turned + y * t.turnedRowLength;
-        for (int x = 0; x < t.turnedWidth; ++x, out += 3) {
+        for (int x = std::max(fromX, fromY); x <= last; ++x) {
             const double vx = baseX + columnX[size_t(x)];
             const double vy = baseY - columnY[size_t(x)];
-            const double fx = std::floor(vx);
-            const double fy = std::floor(vy);
-            int sx = 0;
-            int sy = 0;
-            if (vx - fx < margin || vx - fx > 1 - margin || vy - fy < margin || vy - fy > 1 - margin) {
+            // Positions here are above -2, where truncation after a shift of 2 is the floor.
+            int sx = int(vx + 2) - 2;
+            int sy = int(vy + 2) - 2;
+            const double edge = std::min(std::min(vx - sx, sx + 1 - vx), std::min(vy - sy, sy + 1 - vy));
+            // The page-wide margin first; the one for this pixel's own radius only near an edge.
+            const bool nearEdge = edge < margin
+                && edge < perRadius * std::hypot(x - t.turnedWidth / 2.0, dy) + 1e-6;
+            if (nearEdge) {
                 if (!exactSource(t, x, y, sx, sy))
                     continue;
-            } else {
-                if (fx < 0 || fx >= t.width || fy < 0 || fy >= t.height)
-                    continue;
-                sx = int(fx);
-                sy = int(fy);
+            } else if (sx < 0 || sx >= t.width || sy < 0 || sy >= t.height) {
+                continue;
             }
             const uchar* in = source + sy * t.rowLength + 3 * sx;
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
+            uchar* at = out + 3 * x;
+            at[0] = in[0];
+            at[1] = in[1];
+            at[2] = in[2];
         }
     }
 }

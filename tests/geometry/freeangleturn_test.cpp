@@ -106,9 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Turns, FreeAngleTurnMatchesReference, testing::Values(
     TurnCase{6, 4, 180}, TurnCase{100, 50, 90}, TurnCase{100, 50, 0}, TurnCase{7, 3, 30},
     TurnCase{37, 91, 13}, TurnCase{91, 37, -13}, TurnCase{64, 64, 45}, TurnCase{128, 96, 270},
     TurnCase{127, 95, 359}, TurnCase{50, 80, 720.5}, TurnCase{33, 17, -90}, TurnCase{301, 211, 1},
-    TurnCase{211, 301, 179.9}, TurnCase{1, 1, 45}, TurnCase{1, 40, 60}, TurnCase{255, 383, 333.3}),
-    [](const testing::TestParamInfo<TurnCase>& info) {
-        const auto& c = info.param;
+    TurnCase{211, 301, 179.9}, TurnCase{1, 1, 45}, TurnCase{1, 40, 60}, TurnCase{255, 383, 333.3},
+    TurnCase{403, 614, 75.2}, TurnCase{273, 557, -295.3}),
+    [](const testing::TestParamInfo<TurnCase>& turn) {
+        const auto& c = turn.param;
         std::string degrees = std::to_string(c.degrees);
         std::replace_if(degrees.begin(), degrees.end(), [](char ch) { return !std::isalnum(uchar(ch)); }, '_');
         return std::to_string(c.width) + "x" + std::to_string(c.height) + "_by_" + degrees;
