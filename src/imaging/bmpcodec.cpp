@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace vellumo {
 
@@ -308,19 +309,16 @@ std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes) {
     return rows;
 }
 
-QByteArray encodeBmp(const QImage& image) {
-    if (image.isNull())
+QByteArray allocateBmp24(int width, int height, int dotsPerMeterX, int dotsPerMeterY) {
+    const qint64 dataSize = bmp24Stride(width) * height;
+    if (width <= 0 || height <= 0 || 54 + dataSize > qint64(0xFFFFFFFFu))
         return {};
-    const QImage source = (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
-        ? image : image.convertToFormat(QImage::Format_RGB32);
-    const qint64 width = source.width();
-    const qint64 height = source.height();
-    const qint64 stride = (width * 3 + 3) & ~qint64(3);
-    const qint64 dataSize = stride * height;
-    if (54 + dataSize > qint64(0xFFFFFFFFu))
+    QByteArray out;
+    try {
+        out = QByteArray(54 + dataSize, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
         return {};
-
-    QByteArray out(54 + dataSize, Qt::Uninitialized);
+    }
     auto* d = reinterpret_cast<uchar*>(out.data());
     std::memset(d, 0, 54);
     d[0] = 'B';
@@ -333,12 +331,26 @@ QByteArray encodeBmp(const QImage& image) {
     put16(d + 26, 1);
     put16(d + 28, 24);
     put32(d + 34, quint32(dataSize));
-    put32(d + 38, quint32(qMax(0, source.dotsPerMeterX())));
-    put32(d + 42, quint32(qMax(0, source.dotsPerMeterY())));
+    put32(d + 38, quint32(qMax(0, dotsPerMeterX)));
+    put32(d + 42, quint32(qMax(0, dotsPerMeterY)));
+    return out;
+}
 
-    for (qint64 y = 0; y < height; ++y) {
-        uchar* dst = d + 54 + (height - 1 - y) * stride;
-        encode24BitRow(reinterpret_cast<const quint32*>(source.constScanLine(int(y))), dst, int(width));
+QByteArray encodeBmp(const QImage& image) {
+    if (image.isNull())
+        return {};
+    const QImage source = (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        ? image : image.convertToFormat(QImage::Format_RGB32);
+    const int width = source.width();
+    const int height = source.height();
+    QByteArray out = allocateBmp24(width, height, source.dotsPerMeterX(), source.dotsPerMeterY());
+    if (out.isEmpty())
+        return {};
+    auto* d = reinterpret_cast<uchar*>(out.data());
+    const qint64 stride = bmp24Stride(width);
+    for (int y = 0; y < height; ++y) {
+        uchar* dst = d + 54 + qint64(height - 1 - y) * stride;
+        encode24BitRow(reinterpret_cast<const quint32*>(source.constScanLine(y)), dst, width);
         std::memset(dst + width * 3, 0, size_t(stride - width * 3));
     }
     return out;

@@ -45,6 +45,14 @@ struct Bmp24Rows {
 /// file. The bytes must outlive the result.
 std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes);
 
+/// Bytes per row of a 24-bit BMP: three per pixel, padded to a multiple of 4.
+constexpr qint64 bmp24Stride(qint64 width) { return (width * 3 + 3) & ~qint64(3); }
+
+/// A 24-bit bottom-up BMP file with its 54-byte header written and the pixel rows (padding
+/// included) left uninitialised for the caller to fill. Empty when the file would not fit the
+/// format's 32-bit size field or memory runs out.
+QByteArray allocateBmp24(int width, int height, int dotsPerMeterX, int dotsPerMeterY);
+
 /// Encodes as a 24-bit bottom-up BMP with a 54-byte header, rows padded to 4 bytes and the image
 /// data size filled in. A null image gives empty bytes.
 QByteArray encodeBmp(const QImage& image);
