@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vellumo {
 
 namespace {
 
 constexpr int kWhiteSum = 765;
+/// More than a desktop processor's last-level cache holds.
+constexpr qsizetype kCacheBytes = 16 * 1024 * 1024;
 
 /// The channel sum from which a pixel is left alone; above any real sum when white is not spared.
 int sparedFromSum(const BrightnessChange& change) {
@@ -37,6 +44,42 @@ void adjustRow(const uchar* from, uchar* to, int width, int offset, int sparedFr
         for (int c = 3; c < PixelBytes; ++c)
             d[c] = s[c];
     }
+}
+
+/// As many whole groups of four RGB32 pixels as the row holds, with saturating byte arithmetic;
+/// returns how many pixels it did (none without SSE2). The plain loop leaves the compiler
+/// nothing to vectorise across the three-channel sum, and an A4 page then takes twice as long.
+int adjustRgb32Quads(const uchar* from, uchar* to, int width, int offset, int sparedFrom, bool stream) {
+#if defined(__SSE2__)
+    const int magnitude = std::min(std::abs(offset), 255);
+    const __m128i step = _mm_set1_epi32(magnitude * 0x010101); // blue, green, red; alpha stays
+    const __m128i limit = _mm_set1_epi32(sparedFrom);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const bool lighter = offset > 0;
+    // A result far larger than the caches: streaming stores skip reading it in first, a third of
+    // the memory traffic. A small one (the preview) is better left in the cache for its next use.
+    const bool streamed = stream && (reinterpret_cast<quintptr>(to) & 15) == 0;
+    int k = 0;
+    for (; k + 4 <= width; k += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * k));
+        const __m128i moved = lighter ? _mm_adds_epu8(p, step) : _mm_subs_epu8(p, step);
+        const __m128i blue = _mm_and_si128(p, low);
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(p, 8), low);
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        const __m128i change = _mm_cmplt_epi32(_mm_add_epi32(_mm_add_epi32(blue, green), red), limit);
+        const __m128i out = _mm_or_si128(_mm_and_si128(change, moved), _mm_andnot_si128(change, p));
+        auto* target = reinterpret_cast<__m128i*>(to + 4 * k);
+        if (streamed)
+            _mm_stream_si128(target, out);
+        else
+            _mm_storeu_si128(target, out);
+    }
+    _mm_sfence();
+    return k;
+#else
+    Q_UNUSED(from) Q_UNUSED(to) Q_UNUSED(width) Q_UNUSED(offset) Q_UNUSED(sparedFrom) Q_UNUSED(stream)
+    return 0;
+#endif
 }
 
 QString notAPageMessage(const QByteArray& bmp) {
@@ -76,11 +119,16 @@ Result<QImage> adjustBrightness(const QImage& page, const BrightnessChange& chan
     adjusted.setDotsPerMeterX(source.dotsPerMeterX());
     adjusted.setDotsPerMeterY(source.dotsPerMeterY());
     const int sparedFrom = sparedFromSum(change);
+    const bool stream = adjusted.sizeInBytes() > kCacheBytes;
     // QImage stores RGB32 as 0xAARRGGBB words: blue, green, red, alpha in memory on
     // little-endian machines, the same order as a BMP pixel.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32 rows are read as B, G, R bytes");
-    for (int y = 0; y < source.height(); ++y)
-        adjustRow<4>(source.constScanLine(y), adjusted.scanLine(y), source.width(), change.offset, sparedFrom);
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* from = source.constScanLine(y);
+        uchar* to = adjusted.scanLine(y);
+        const int done = adjustRgb32Quads(from, to, source.width(), change.offset, sparedFrom, stream);
+        adjustRow<4>(from + 4 * done, to + 4 * done, source.width() - done, change.offset, sparedFrom);
+    }
     return adjusted;
 }
 

@@ -59,22 +59,51 @@ class BrightnessPixels : public ::testing::TestWithParam<std::tuple<Form, PixelC
 
 TEST_P(BrightnessPixels, EachChannelMovesByTheOffsetUnlessThePixelCountsAsWhite) {
     const auto& [form, c] = GetParam();
-    // Width 3 gives BMP rows with padding; the neighbours show pixels are not mixed up.
-    QImage page(3, 2, QImage::Format_RGB32);
-    page.fill(qRgb(100, 100, 100));
-    page.setPixel(1, 1, c.before);
+    // Width 7: a group of four pixels and a rest of three, and BMP rows with padding. Grey
+    // between the pixels under test shows that pixels are neither mixed up nor shifted.
+    constexpr int kGrey = 100;
+    QImage page(7, 2, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, (x + y) % 2 ? qRgb(kGrey, kGrey, kGrey) : c.before);
     auto adjusted = form.adjust(page, c.change);
     ASSERT_TRUE(adjusted.ok()) << adjusted.error().toStdString();
-    EXPECT_EQ(QColor(adjusted->pixel(1, 1)), QColor(c.after));
-    const int neighbour = std::clamp(100 + c.change.offset, 0, 255);
-    const bool spared = c.change.ignoreWhite && 300 >= 765 - c.change.allowedDifference;
-    EXPECT_EQ(QColor(adjusted->pixel(0, 0)), spared ? QColor(100, 100, 100) : QColor(neighbour, neighbour, neighbour));
+
+    const bool greySpared = c.change.ignoreWhite && 3 * kGrey >= 765 - c.change.allowedDifference;
+    const int grey = greySpared ? kGrey : std::clamp(kGrey + c.change.offset, 0, 255);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            EXPECT_EQ(QColor(adjusted->pixel(x, y)), (x + y) % 2 ? QColor(grey, grey, grey) : QColor(c.after))
+                << "at " << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrightnessPixels, ::testing::Combine(::testing::ValuesIn(kForms), ::testing::ValuesIn(kPixelCases)),
     [](const auto& testCase) {
         return std::string(std::get<0>(testCase.param).name) + "_" + std::get<1>(testCase.param).name;
     });
+
+TEST(BrightnessPage, APageLargerThanTheCachesIsAdjustedLikeASmallOne) {
+    // Larger pages are written another way; an odd width gives rows at every alignment.
+    QImage page(2049, 2100, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            row[x] = qRgb(x & 255, y & 255, ((x >> 3) ^ (y * 7)) & 255); // sums 734 and 735 both occur
+    }
+    const auto adjusted = adjustBrightness(page, {-20, true, 30});
+    ASSERT_TRUE(adjusted.ok()) << adjusted.error().toStdString();
+    int wrong = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(adjusted->constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const int r = x & 255, g = y & 255, b = ((x >> 3) ^ (y * 7)) & 255;
+            const bool white = r + g + b >= 735;
+            const QRgb expected = white ? qRgb(r, g, b) : qRgb(std::max(r - 20, 0), std::max(g - 20, 0), std::max(b - 20, 0));
+            wrong += row[x] != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(BrightnessBmp, HeaderAndRowPaddingAreCopiedUnchanged) {
     QImage page(5, 3, QImage::Format_RGB32); // 15 bytes of pixels, 1 byte of padding per row
