@@ -27,9 +27,9 @@ int sparedFromSum(const BrightnessChange& change) {
     return int(std::clamp<long long>(threshold, INT_MIN, INT_MAX));
 }
 
-/// One row, `PixelBytes` apart with blue, green and red in the first three bytes; any further
-/// byte of a pixel is copied. Written without branches or table look-ups so that the compiler
-/// turns it into vector code; `from` and `to` may be the same row.
+/// The rule pixel by pixel, `PixelBytes` apart with blue, green and red in the first three bytes;
+/// any further byte of a pixel is copied. Serves BMP rows and what is left of an RGB32 row after
+/// the groups of four; `from` and `to` may be the same row.
 template <int PixelBytes>
 void adjustRow(const uchar* from, uchar* to, int width, int offset, int sparedFrom) {
     offset = std::clamp(offset, -255, 255); // same result, and no overflow below
