@@ -46,15 +46,29 @@ void adjustRow(const uchar* from, uchar* to, int width, int offset, int sparedFr
     }
 }
 
-/// As many whole groups of four RGB32 pixels as the row holds, with saturating byte arithmetic;
-/// returns how many pixels it did (none without SSE2). The plain loop leaves the compiler
-/// nothing to vectorise across the three-channel sum, and an A4 page then takes twice as long.
-int adjustRgb32Quads(const uchar* from, uchar* to, int width, int offset, int sparedFrom, bool stream) {
 #if defined(__SSE2__)
+/// Four RGB32 pixels with saturating byte arithmetic. With `Spare`, a pixel whose blue + green +
+/// red is not below `limit` keeps its bytes; without, the sum is not even formed, which halves
+/// the cost of the common case.
+template <bool Spare>
+__m128i adjustQuad(__m128i p, bool lighter, __m128i step, __m128i limit) {
+    const __m128i moved = lighter ? _mm_adds_epu8(p, step) : _mm_subs_epu8(p, step);
+    if constexpr (!Spare)
+        return moved;
+    // Blue and red, then green alone, as 16-bit pairs that one multiply-add each sums into 32 bits.
+    const __m128i blueRed = _mm_and_si128(p, _mm_set1_epi32(0x00FF00FF));
+    const __m128i greenAlpha = _mm_srli_epi16(p, 8);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(blueRed, _mm_set1_epi32(0x00010001)),
+                                      _mm_madd_epi16(greenAlpha, _mm_set1_epi32(0x00000001)));
+    const __m128i change = _mm_cmplt_epi32(sum, limit);
+    return _mm_xor_si128(p, _mm_and_si128(change, _mm_xor_si128(p, moved)));
+}
+
+template <bool Spare>
+int adjustQuads(const uchar* from, uchar* to, int width, int offset, int sparedFrom, bool stream) {
     const int magnitude = std::min(std::abs(offset), 255);
     const __m128i step = _mm_set1_epi32(magnitude * 0x010101); // blue, green, red; alpha stays
     const __m128i limit = _mm_set1_epi32(sparedFrom);
-    const __m128i low = _mm_set1_epi32(0xFF);
     const bool lighter = offset > 0;
     // A result far larger than the caches: streaming stores skip reading it in first, a third of
     // the memory traffic. A small one (the preview) is better left in the cache for its next use.
@@ -62,12 +76,7 @@ int adjustRgb32Quads(const uchar* from, uchar* to, int width, int offset, int sp
     int k = 0;
     for (; k + 4 <= width; k += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * k));
-        const __m128i moved = lighter ? _mm_adds_epu8(p, step) : _mm_subs_epu8(p, step);
-        const __m128i blue = _mm_and_si128(p, low);
-        const __m128i green = _mm_and_si128(_mm_srli_epi32(p, 8), low);
-        const __m128i red = _mm_and_si128(_mm_srli_epi32(p, 16), low);
-        const __m128i change = _mm_cmplt_epi32(_mm_add_epi32(_mm_add_epi32(blue, green), red), limit);
-        const __m128i out = _mm_or_si128(_mm_and_si128(change, moved), _mm_andnot_si128(change, p));
+        const __m128i out = adjustQuad<Spare>(p, lighter, step, limit);
         auto* target = reinterpret_cast<__m128i*>(to + 4 * k);
         if (streamed)
             _mm_stream_si128(target, out);
@@ -76,6 +85,16 @@ int adjustRgb32Quads(const uchar* from, uchar* to, int width, int offset, int sp
     }
     _mm_sfence();
     return k;
+}
+#endif
+
+/// As many whole groups of four RGB32 pixels as the row holds; returns how many pixels it did
+/// (none without SSE2). The per-pixel loop leaves the compiler nothing to vectorise across the
+/// three-channel sum, and an A4 page then takes three times as long.
+int adjustRgb32Quads(const uchar* from, uchar* to, int width, int offset, int sparedFrom, bool stream) {
+#if defined(__SSE2__)
+    return sparedFrom == INT_MAX ? adjustQuads<false>(from, to, width, offset, sparedFrom, stream)
+                                 : adjustQuads<true>(from, to, width, offset, sparedFrom, stream);
 #else
     Q_UNUSED(from) Q_UNUSED(to) Q_UNUSED(width) Q_UNUSED(offset) Q_UNUSED(sparedFrom) Q_UNUSED(stream)
     return 0;
