@@ -47,12 +47,16 @@ void adjustRow(const uchar* from, uchar* to, int width, int offset, int sparedFr
 }
 
 #if defined(__SSE2__)
+__m128i moveBytes(__m128i bytes, bool lighter, __m128i step) {
+    return lighter ? _mm_adds_epu8(bytes, step) : _mm_subs_epu8(bytes, step);
+}
+
 /// Four RGB32 pixels with saturating byte arithmetic. With `Spare`, a pixel whose blue + green +
 /// red is not below `limit` keeps its bytes; without, the sum is not even formed, which halves
 /// the cost of the common case.
 template <bool Spare>
 __m128i adjustQuad(__m128i p, bool lighter, __m128i step, __m128i limit) {
-    const __m128i moved = lighter ? _mm_adds_epu8(p, step) : _mm_subs_epu8(p, step);
+    const __m128i moved = moveBytes(p, lighter, step);
     if constexpr (!Spare)
         return moved;
     // Blue and red, then green alone, as 16-bit pairs that one multiply-add each sums into 32 bits.
@@ -101,6 +105,25 @@ int adjustRgb32Quads(const uchar* from, uchar* to, int width, int offset, int sp
 #endif
 }
 
+/// The leading whole groups of sixteen 24-bit pixels of a BMP row when no pixel is spared: every
+/// byte is then a channel byte, so saturating arithmetic runs straight along the row. Returns how
+/// many pixels it did (none without SSE2).
+int adjustBgrSixteens(uchar* row, int width, int offset) {
+#if defined(__SSE2__)
+    const __m128i step = _mm_set1_epi8(char(std::min(std::abs(offset), 255)));
+    const bool lighter = offset > 0;
+    const int bytes = width / 16 * 48;
+    for (int i = 0; i < bytes; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(row + i);
+        _mm_storeu_si128(at, moveBytes(_mm_loadu_si128(at), lighter, step));
+    }
+    return bytes / 3;
+#else
+    Q_UNUSED(row) Q_UNUSED(width) Q_UNUSED(offset)
+    return 0;
+#endif
+}
+
 QString notAPageMessage(const QByteArray& bmp) {
     const QString reason = bmpDimensions(bmp).error();
     const QString message = QStringLiteral("页面不是完整的 24 位未压缩 BMP 图片，无法调节亮度。");
@@ -121,7 +144,8 @@ Result<QByteArray> adjustBrightness(const QByteArray& bmp, const BrightnessChang
     const int sparedFrom = sparedFromSum(change);
     for (int y = 0; y < rows->height; ++y) {
         uchar* row = base + (rows->row(y) - source);
-        adjustRow<3>(row, row, rows->width, change.offset, sparedFrom);
+        const int done = sparedFrom == INT_MAX ? adjustBgrSixteens(row, rows->width, change.offset) : 0;
+        adjustRow<3>(row + 3 * done, row + 3 * done, rows->width - done, change.offset, sparedFrom);
     }
     return adjusted;
 }

@@ -59,10 +59,10 @@ class BrightnessPixels : public ::testing::TestWithParam<std::tuple<Form, PixelC
 
 TEST_P(BrightnessPixels, EachChannelMovesByTheOffsetUnlessThePixelCountsAsWhite) {
     const auto& [form, c] = GetParam();
-    // Width 7: a group of four pixels and a rest of three, and BMP rows with padding. Grey
-    // between the pixels under test shows that pixels are neither mixed up nor shifted.
+    // Width 19: groups of four and of sixteen pixels with a rest of three, and BMP rows with
+    // padding. Grey between the pixels under test shows they are neither mixed up nor shifted.
     constexpr int kGrey = 100;
-    QImage page(7, 2, QImage::Format_RGB32);
+    QImage page(19, 2, QImage::Format_RGB32);
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y, (x + y) % 2 ? qRgb(kGrey, kGrey, kGrey) : c.before);
