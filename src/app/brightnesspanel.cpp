@@ -6,6 +6,7 @@
 #include "ui/eventhooks.h"
 
 #include <QCheckBox>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -17,6 +18,7 @@ using namespace placement;
 BrightnessPanel::BrightnessPanel(QWidget* client, Settings& settings)
     : m_storedIgnoreWhite(settings, keys::kIgnoreWhite), m_storedDifference(settings, keys::kBrightnessDifference) {
     build(client);
+    connectControls();
 }
 
 void BrightnessPanel::build(QWidget* client) {
@@ -35,6 +37,55 @@ void BrightnessPanel::build(QWidget* client) {
     m_done = place<QPushButton>(p, {192, 368, 128, 20}, QStringLiteral("完成"));
     m_cancel = place<QPushButton>(p, {336, 368, 128, 20}, QStringLiteral("取消"));
     p->hide();
+}
+
+void BrightnessPanel::connectControls() {
+    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
+        m_value->setText(QString::number(position - 100));
+        // Keys and clicks on the groove move the slider without a release.
+        if (!m_slider->isSliderDown())
+            showAfter();
+    });
+    connect(m_slider, &QSlider::sliderReleased, this, &BrightnessPanel::showAfter);
+    connect(m_ignoreWhite, &QCheckBox::toggled, this, &BrightnessPanel::showAfter);
+    connect(m_allowedDifference, &QLineEdit::textChanged, this, &BrightnessPanel::showAfter);
+    connect(m_done, &QPushButton::clicked, this, &BrightnessPanel::finish);
+    connect(m_cancel, &QPushButton::clicked, this, &BrightnessPanel::cancel);
+}
+
+void BrightnessPanel::open(const QImage& currentImage) {
+    m_page = currentImage;
+    const QSize shown = m_before->size() * m_before->devicePixelRatioF();
+    const bool larger = currentImage.width() > shown.width() || currentImage.height() > shown.height();
+    m_preview = larger ? currentImage.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : currentImage;
+    m_before->setPixmap(QPixmap::fromImage(m_preview));
+    m_after->setPixmap(QPixmap::fromImage(m_preview));
+    m_slider->setValue(100);
+    m_panel->show();
+    m_panel->raise();
+}
+
+BrightnessChange BrightnessPanel::change() const {
+    return {m_slider->value() - 100, ignoreWhite(), allowedDifference()};
+}
+
+void BrightnessPanel::showAfter() {
+    const auto adjusted = adjustBrightness(m_preview, change());
+    m_after->setPixmap(adjusted ? QPixmap::fromImage(*adjusted) : QPixmap());
+}
+
+void BrightnessPanel::finish() {
+    m_panel->hide();
+    auto adjusted = adjustBrightness(m_page, change());
+    if (adjusted)
+        Q_EMIT applied(std::move(adjusted).value());
+    else
+        Q_EMIT refused(adjusted.error());
+}
+
+void BrightnessPanel::cancel() {
+    m_panel->hide();
+    m_slider->setValue(100);
 }
 
 void BrightnessPanel::restore() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "collection/brightness.h"
 #include "settings/setting.h"
 
+#include <QImage>
 #include <QObject>
 
 class QCheckBox;
@@ -16,6 +18,10 @@ namespace vellumo {
 
 /// The hidden brightness panel over the preview: slider, before and after pictures, "忽略白色"
 /// and "允许差值：", which it stores.
+///
+/// The slider only ever adjusts a copy of the page reduced to the pictures' size, so a release
+/// costs a fraction of a millisecond whatever the page size; the full page is adjusted once, by
+/// "完成". The reduced copy is a snapshot of the page as opened, so offsets never accumulate.
 class BrightnessPanel final : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +32,9 @@ public:
     /// From now on every change the user makes is stored.
     void connectStorage();
 
+    /// Puts the page into both pictures, sets the slider to 100 and shows the panel on top.
+    void open(const QImage& currentImage);
+
     bool ignoreWhite() const;
     /// "允许差值：" as a number.
     int allowedDifference() const;
@@ -34,9 +43,28 @@ public:
     QSlider* slider() const { return m_slider; }
     QCheckBox* ignoreWhiteBox() const { return m_ignoreWhite; }
     QLineEdit* allowedDifferenceField() const { return m_allowedDifference; }
+    QLabel* valueLabel() const { return m_value; }
+    QLabel* beforePicture() const { return m_before; }
+    QLabel* afterPicture() const { return m_after; }
+    QPushButton* doneButton() const { return m_done; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    /// "完成": the page the panel was opened with, adjusted by the slider and the white rule.
+    void applied(QImage adjusted);
+    /// "完成" could not adjust the page (none was open); the message says why. Nothing changed.
+    void refused(QString message);
 
 private:
     void build(QWidget* client);
+    void connectControls();
+    BrightnessChange change() const;
+    void showAfter();
+    void finish();
+    void cancel();
+
+    QImage m_page;
+    QImage m_preview;
 
     FlagSetting m_storedIgnoreWhite;
     TextSetting m_storedDifference;

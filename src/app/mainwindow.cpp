@@ -122,6 +122,12 @@ void MainWindow::connectControls() {
     connect(items.close, &QAction::triggered, this, &QMainWindow::close);
     connect(&m_toolbar, &MainToolbar::pressed, this, &MainWindow::pressMainButton);
     connect(&m_imageTools, &ImageToolbar::pressed, this, &MainWindow::pressImageButton);
+    connect(&m_brightness, &BrightnessPanel::applied, this, [this](const QImage& adjusted) {
+        pagetools::replacePage(m_document, adjusted);
+        m_preview.viewReset();
+    });
+    connect(&m_brightness, &BrightnessPanel::refused, this,
+            [this](const QString& why) { m_services.prompts.message(why, PromptIcon::Error); });
     connect(&m_toolbar, &MainToolbar::idSubModeChosen, this, [this](IdSubMode mode) { m_storedIdSubMode.set(mode); });
     connect(&m_saving.listPanel(), &ScanListPanel::previewHidden, this, &MainWindow::applyLayout);
 }
@@ -141,6 +147,11 @@ void MainWindow::pressImageButton(ImageButton button) {
     case ImageButton::TurnLeft: done = pagetools::quarterTurn(m_document, false); break;
     case ImageButton::FreeTurn: turnFreely(); break;
     case ImageButton::NaturalSize: pagetools::naturalSize(m_document); break;
+    case ImageButton::Brightness:
+        // No view reset: the panel shows over the page until its own buttons close it.
+        if (!m_document.currentImage().isNull())
+            m_brightness.open(m_document.currentImage());
+        return;
     case ImageButton::FitToView:
         pagetools::fitToView(m_document,
                              {m_preview.horizontalScroll()->width(), m_preview.verticalScroll()->height()});

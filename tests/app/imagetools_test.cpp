@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -99,16 +100,34 @@ TEST(ImageTools, CropKeepsTheSelectionAndACancelKeepsThePage) {
     EXPECT_EQ(QColor(page.pixel(page.width() / 4, page.height() / 2)), QColor(Qt::red));
 }
 
+TEST(ImageTools, BrightnessAppliesToThePageShownAtItsOwnSize) {
+    ScannedWindow w;
+    w.window->pressImageButton(ImageButton::FitToView);
+    w.window->pressImageButton(ImageButton::Brightness);
+    ASSERT_TRUE(w.brightness().panel()->isVisibleTo(w.window.get()));
+    w.brightness().slider()->setValue(150);
+    w.brightness().doneButton()->click();
+    EXPECT_FALSE(w.brightness().panel()->isVisibleTo(w.window.get()));
+    const QImage page = w.saved();
+    ASSERT_EQ(page.size(), QSize(1200, 1600));
+    EXPECT_EQ(QColor(page.pixel(100, 100)), QColor(255, 50, 50)); // red lightened by 50
+    EXPECT_EQ(QColor(page.pixel(1100, 100)), QColor(Qt::white));
+    EXPECT_EQ(w.preview().board()->size(), QSize(1200, 1600));    // no longer fitted
+    EXPECT_EQ(w.document().rotationBase().base, w.document().currentImage());
+}
+
 TEST(ImageTools, WithoutAPageNothingIsAskedAndNothingChanges) {
     MainWindowFixture f;
     f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n"));
     f.open();
     for (ImageButton button : {ImageButton::Crop, ImageButton::TurnRight, ImageButton::TurnLeft, ImageButton::FreeTurn,
-                               ImageButton::NaturalSize, ImageButton::FitToView})
+                               ImageButton::NaturalSize, ImageButton::FitToView,
+                               ImageButton::Brightness})
         f.window->pressImageButton(button);
     EXPECT_TRUE(f.prompts.shown.empty());
     EXPECT_TRUE(f.document().currentImage().isNull());
     EXPECT_EQ(f.document().board().width(), 0);
+    EXPECT_FALSE(f.brightness().panel()->isVisibleTo(f.window.get()));
 }
 
 } // namespace
