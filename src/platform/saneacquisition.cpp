@@ -79,6 +79,35 @@ void awaitReaderEnd(const std::set<std::string>& before) {
     }
 }
 
+// A backend that reports a read error has often only just started its reader thread, which may
+// still be allocating; the sane_cancel that follows would cancel it there, with the same hang as
+// above. So the cancel waits (at most 200 ms) until the readers the frame started are asleep in
+// a system call, or gone.
+bool readersAsleep(const std::set<std::string>& before) {
+    for (const std::string& id : workerThreads()) {
+        if (before.count(id))
+            continue;
+        std::ifstream stat("/proc/self/task/" + id + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        const char state = close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 'S';
+        if (state != 'S' && state != 'D')
+            return false;
+    }
+    return true;
+}
+
+void awaitReadersAsleep(const std::set<std::string>& before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    // Asleep twice in a row, a millisecond apart: not just between two allocations.
+    int asleep = 0;
+    while (asleep < 2 && std::chrono::steady_clock::now() < deadline) {
+        asleep = readersAsleep(before) ? asleep + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 struct PageOutcome {
     std::optional<QByteArray> bmp;
     SANE_Status status = SANE_STATUS_GOOD;  // the device's answer when it failed
@@ -222,6 +251,7 @@ void SaneAcquisition::run(const std::shared_ptr<Shared>& shared, bool multiPage,
             break;
         if (!page.bmp) {
             failure = page.error.isEmpty() ? saneStatusMessage(page.status) : page.error;
+            awaitReadersAsleep(threads);
             break;
         }
         ++pages;
