@@ -1,5 +1,9 @@
 #include "benchsupport.h"
 
+#include "imaging/pagememory.h"
+
+#include <benchmark/benchmark.h>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -136,6 +140,16 @@ QImage noisyScanPage(int width, int height, quint32 seed) {
     page.setDotsPerMeterX(11811);
     page.setDotsPerMeterY(11811);
     return page;
+}
+
+int runBenchmarks(int argc, char** argv) {
+    keepPageMemory(); // as the application does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace vellumo::bench

@@ -69,4 +69,7 @@ public:
     bool startDetached(const QString&, const QStringList&, const QString&) override { return true; }
 };
 
+/// Runs the benchmarks of one program with the page memory kept as the application keeps it.
+int runBenchmarks(int argc, char** argv);
+
 } // namespace vellumo::bench

@@ -3,7 +3,6 @@
 #include "benchsupport.h"
 #include "collection/brightness.h"
 #include "imaging/bmpcodec.h"
-#include "imaging/pagememory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,11 +82,5 @@ BENCHMARK(BM_BrightnessSliderRelease)->Args({-20, 1})->Unit(benchmark::kMicrosec
 BENCHMARK(BM_BrightnessPreviewReduce)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    keepPageMemory(); // as the application does
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -3,7 +3,6 @@
 #include "geometry/freeangleturn.h"
 #include "geometry/imageobject.h"
 #include "imaging/bmpcodec.h"
-#include "imaging/pagememory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,8 +80,5 @@ BENCHMARK(BM_LoadIntoLeptonica)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFromLeptonica)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    keepPageMemory();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -2,7 +2,6 @@
 #include "benchsupport.h"
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
-#include "imaging/pagememory.h"
 #include "imaging/imageconverter.h"
 
 #include <benchmark/benchmark.h>
@@ -107,11 +106,5 @@ BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeTurn3Degrees)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    keepPageMemory(); // as the application does
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
