@@ -9,6 +9,7 @@
 #include "settings/settingkeys.h"
 #include "ui/comboaccessibility.h"
 #include "ui/cropwindow.h"
+#include "ui/pdfcomposewindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -67,6 +68,9 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     procedures.copy = [this] { return m_scanning.copy(); };
     procedures.automaticSave = [this] { m_saving.routine().automaticSave(); };
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
+    procedures.composePdf = [this](const QStringList& paths) {
+        openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
+    };
     m_scanning.pipeline().hooks().automaticSave = [this] { m_dispatch.procedures().automaticSave(); };
 }
 

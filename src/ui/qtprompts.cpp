@@ -62,6 +62,15 @@ std::optional<QString> QtPrompts::chooseOpenFile(const QString& title, const QSt
     return file;
 }
 
+std::optional<QString> QtPrompts::chooseSaveFile(const QString& filter, const QString& suffix) {
+    QFileDialog dialog(m_parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix); // before the overwrite question, so the question names the real file
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 std::optional<std::uint32_t> QtPrompts::chooseColour(std::uint32_t initial) {
     const QColor chosen = QColorDialog::getColor(QColor::fromRgb(colourToRgb(initial)), m_parent);
     if (!chosen.isValid())

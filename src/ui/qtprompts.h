@@ -17,6 +17,7 @@ public:
     std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial, int minimum) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+    std::optional<QString> chooseSaveFile(const QString& filter, const QString& suffix) override;
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
     void beep() override;
 

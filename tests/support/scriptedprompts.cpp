@@ -43,6 +43,11 @@ std::optional<QString> ScriptedPrompts::chooseOpenFile(const QString& title, con
     return takeOr(fileAnswers, std::optional<QString>());
 }
 
+std::optional<QString> ScriptedPrompts::chooseSaveFile(const QString& filter, const QString&) {
+    record(QStringLiteral("savefile"), filter, PromptIcon::None, {});
+    return takeOr(saveFileAnswers, std::optional<QString>());
+}
+
 std::optional<std::uint32_t> ScriptedPrompts::chooseColour(std::uint32_t) {
     record(QStringLiteral("colour"), {}, PromptIcon::None, {});
     return takeOr(colourAnswers, std::optional<std::uint32_t>());

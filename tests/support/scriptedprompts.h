@@ -14,7 +14,7 @@ namespace vellumo::test {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Shown {
-        QString kind; // "message", "confirm", "input", "folder", "file", "colour"
+        QString kind; // "message", "confirm", "input", "folder", "file", "savefile", "colour"
         QString text;
         PromptIcon icon = PromptIcon::None;
         QString title;
@@ -25,6 +25,7 @@ public:
     std::deque<std::optional<int>> numberAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QString>> saveFileAnswers;
     std::deque<std::optional<std::uint32_t>> colourAnswers;
     int beeps = 0;
     /// Runs inside every prompt, as a modal dialog would let events run.
@@ -35,6 +36,7 @@ public:
     std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial, int minimum) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+    std::optional<QString> chooseSaveFile(const QString& filter, const QString& suffix) override;
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
     void beep() override { ++beeps; }
 

@@ -1,0 +1,166 @@
+#include "ui/pdfcomposewindow.h"
+
+#include "collection/pagestrip.h"
+#include "platform/prompts.h"
+#include "ui/addpictureswindow.h"
+#include "ui/pagestripview.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace vellumo {
+
+namespace {
+
+constexpr QSize kWindowSize{867, 614};
+constexpr QSize kPreviewSize{284, 400};
+constexpr int kPreviewPitch = 287;
+constexpr int kStripTop = 402;
+constexpr int kScrollTop = 523;
+constexpr int kButtonTop = 544;
+/// The strip and its scroll bar leave this much of the client width free on the right.
+constexpr int kRightMargin = 11;
+/// Enough for stepping back and forth around the selection without decoding again.
+constexpr int kCachedPreviews = 9;
+
+} // namespace
+
+PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent)
+    : QDialog(parent),
+      m_pages(paths),
+      m_prompts(prompts),
+      m_programDirectory(std::move(programDirectory)),
+      m_previewCache(kPreviewSize, kCachedPreviews),
+      m_stripClip(new QWidget(this)),
+      m_strip(new PageStripView(m_stripClip)),
+      m_scroll(new QScrollBar(Qt::Horizontal, this)) {
+    setWindowTitle(QStringLiteral("PDF合成"));
+    resize(kWindowSize);
+    placeControls();
+    connect(m_strip, &PageStripView::pageClicked, this, &PdfComposeWindow::selectPage);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) { m_strip->move(-value, 0); });
+    loadThumbnails();
+    showPages();
+}
+
+PdfComposeWindow::~PdfComposeWindow() = default;
+
+void PdfComposeWindow::placeControls() {
+    const char* names[] = {"左图", "中图", "右图"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(this);
+        label->setGeometry(QRect(QPoint(i * kPreviewPitch, 0), kPreviewSize));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Box);
+        label->setAccessibleName(QString::fromUtf8(names[i]));
+        m_previews[size_t(i)] = label;
+    }
+    m_stripClip->setGeometry(0, kStripTop, kWindowSize.width() - kRightMargin, pagestrip::kHeight);
+    m_scroll->setGeometry(0, kScrollTop, kWindowSize.width() - kRightMargin, 16);
+    m_scroll->setSingleStep(pagestrip::kCellPitch / 2);
+    m_scroll->setPageStep(pagestrip::kCellPitch * 4);
+    m_scroll->setAccessibleName(QStringLiteral("缩略图滚动条"));
+
+    const std::pair<const char*, void (PdfComposeWindow::*)()> buttons[] = {
+        {"左移", &PdfComposeWindow::moveLeft}, {"右移", &PdfComposeWindow::moveRight},
+        {"移除", &PdfComposeWindow::removePage}, {"添加", &PdfComposeWindow::addPictures},
+        {"生成", &PdfComposeWindow::generate}};
+    int x = 158;
+    for (const auto& [caption, action] : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        button->setGeometry(x, kButtonTop, 100, 30);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, action);
+        x += 112;
+    }
+}
+
+void PdfComposeWindow::loadThumbnails() {
+    for (const QString& path : m_pages.pages())
+        if (!m_thumbnails.contains(path)) {
+            auto thumbnail = loadThumbnail(path);
+            m_thumbnails.insert(path, thumbnail ? std::move(thumbnail).value() : QImage());
+        }
+}
+
+void PdfComposeWindow::showPages() {
+    std::vector<QImage> thumbnails;
+    thumbnails.reserve(size_t(m_pages.count()));
+    for (const QString& path : m_pages.pages())
+        thumbnails.push_back(m_thumbnails.value(path));
+    m_strip->showPages(std::move(thumbnails), m_pages.selected());
+    const int visible = m_stripClip->width();
+    m_strip->resize(pagestrip::stripWidth(m_pages.count(), visible), pagestrip::kHeight);
+    m_scroll->setRange(0, pagestrip::scrollMaximum(m_pages.count(), visible));
+    m_strip->move(-m_scroll->value(), 0);
+
+    const PreviewPaths shown = m_pages.previews();
+    const QString paths[] = {shown.left, shown.centre, shown.right};
+    for (int i = 0; i < 3; ++i) {
+        const QImage picture = m_previewCache.preview(paths[i]);
+        if (picture.isNull())
+            m_previews[size_t(i)]->clear();
+        else
+            m_previews[size_t(i)]->setPixmap(QPixmap::fromImage(picture));
+    }
+}
+
+void PdfComposeWindow::selectPage(int index) {
+    if (m_pages.select(index))
+        showPages();
+}
+
+void PdfComposeWindow::moveLeft() {
+    if (m_pages.moveLeft())
+        showPages();
+}
+
+void PdfComposeWindow::moveRight() {
+    if (m_pages.moveRight())
+        showPages();
+}
+
+void PdfComposeWindow::removePage() {
+    if (!m_pages.remove())
+        return;
+    // The strip is one cell shorter; keep the cells that were in view where they were.
+    m_scroll->setValue(m_scroll->value() - pagestrip::kCellPitch);
+    showPages();
+}
+
+void PdfComposeWindow::addPictures() {
+    AddPicturesWindow window(m_prompts, [this] { return m_pages.count(); }, this);
+    connect(&window, &AddPicturesWindow::insertRequested, this, &PdfComposeWindow::insertPages);
+    window.exec();
+}
+
+void PdfComposeWindow::insertPages(int position, const QStringList& paths) {
+    m_pages.insert(position, paths);
+    loadThumbnails();
+    showPages();
+}
+
+void PdfComposeWindow::generate() {
+    const std::optional<QString> target = m_prompts.chooseSaveFile(QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
+    if (!target)
+        return;
+    const PdfNotice notice = generatePdf(m_pages.pages(), *target, m_programDirectory);
+    m_prompts.message(notice.text, notice.failed ? PromptIcon::Error : PromptIcon::Information);
+}
+
+void PdfComposeWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int width = std::max(0, event->size().width() - kRightMargin);
+    m_stripClip->resize(width, pagestrip::kHeight);
+    m_scroll->resize(width, m_scroll->height());
+    showPages();
+}
+
+void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent) {
+    PdfComposeWindow window(paths, prompts, programDirectory, parent);
+    window.exec();
+}
+
+} // namespace vellumo

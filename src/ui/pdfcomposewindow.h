@@ -1,0 +1,69 @@
+#pragma once
+
+#include "collection/pdfcomposition.h"
+#include "collection/thumbnailloader.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace vellumo {
+
+class PageStripView;
+class Prompts;
+
+/// The window "PDF合成": three previews (the page before the selected one, the selected one, the
+/// one after it), the thumbnail strip with its scroll bar, and "左移", "右移", "移除", "添加"
+/// and "生成". The pages live only while the window is open.
+class PdfComposeWindow final : public QDialog {
+    Q_OBJECT
+public:
+    enum Preview { Left, Centre, Right };
+
+    PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent = nullptr);
+    ~PdfComposeWindow() override;
+
+    const PdfComposition& pages() const { return m_pages; }
+    QLabel* preview(Preview which) const { return m_previews[which]; }
+    PageStripView* strip() const { return m_strip; }
+    QScrollBar* stripScroll() const { return m_scroll; }
+
+    /// The buttons' actions, as pressed.
+    void moveLeft();
+    void moveRight();
+    void removePage();
+    void addPictures();
+    void generate();
+    /// "加入图片" of the add-pictures window: the paths become pages from `position` (1-based) on.
+    void insertPages(int position, const QStringList& paths);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeControls();
+    void selectPage(int index);
+    void loadThumbnails();
+    /// Strip, marker, previews and scroll range from the page list.
+    void showPages();
+
+    PdfComposition m_pages;
+    Prompts& m_prompts;
+    QString m_programDirectory;
+    QHash<QString, QImage> m_thumbnails; // per path; a null image for a file that cannot be shown
+    PreviewCache m_previewCache;
+    std::array<QLabel*, 3> m_previews{};
+    QWidget* m_stripClip;
+    PageStripView* m_strip;
+    QScrollBar* m_scroll;
+};
+
+/// Opens the window modally on the given pages; returns when the user closes it.
+void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent);
+
+} // namespace vellumo
