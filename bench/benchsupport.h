@@ -25,11 +25,13 @@ QImage noisyScanPage(int width = 2480, int height = 3508, quint32 seed = 4711);
 class SilentPrompts final : public Prompts {
 public:
     int messages = 0;
+    std::optional<QString> saveFile; ///< the answer of every save-file dialog
     void message(const QString&, PromptIcon, const QString&) override { ++messages; }
     bool confirm(const QString&, PromptIcon, const QString&) override { return true; }
     std::optional<int> inputNumber(const QString&, const QString&, int, int) override { return {}; }
     std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return saveFile; }
     std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
     void beep() override {}
 };
