@@ -5,9 +5,12 @@
 #include "imaging/picture.h"
 #include "imaging/picturefile.h"
 
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
+#include <thread>
 
 #include <jpeglib.h>
 
@@ -115,6 +118,22 @@ Result<QImage> loadDisplayPicture(const QString& path, const DisplaySize& sizeFo
 
 Result<QImage> loadThumbnail(const QString& path) {
     return loadDisplayPicture(path, pagestrip::thumbnailSize);
+}
+
+std::vector<QImage> loadThumbnails(const QStringList& paths) {
+    std::vector<QImage> thumbnails(size_t(paths.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            if (auto thumbnail = loadThumbnail(paths[i]))
+                thumbnails[size_t(i)] = std::move(thumbnail).value();
+    };
+    const qsizetype helpers = std::min<qsizetype>(QThread::idealThreadCount(), paths.size()) - 1;
+    std::vector<std::jthread> threads;
+    for (qsizetype t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    return thumbnails;
 }
 
 QImage PreviewCache::preview(const QString& path) {

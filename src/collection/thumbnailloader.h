@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace vellumo {
 
@@ -23,6 +25,9 @@ Result<QImage> loadDisplayPicture(const QString& path, const DisplaySize& sizeFo
 
 /// The page's thumbnail for the PDF window's strip (longer side 90 pixels).
 Result<QImage> loadThumbnail(const QString& path);
+/// The thumbnails of many pages, decoded on every core; a null image for a file that cannot be
+/// shown.
+std::vector<QImage> loadThumbnails(const QStringList& paths);
 
 /// The most recently shown previews, each fitted into the same box, so that stepping through
 /// the pages decodes each file once rather than at every selection. A file that cannot be shown

@@ -41,7 +41,7 @@ PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, Q
     placeControls();
     connect(m_strip, &PageStripView::pageClicked, this, &PdfComposeWindow::selectPage);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) { m_strip->move(-value, 0); });
-    loadThumbnails();
+    loadMissingThumbnails();
     showPages();
 }
 
@@ -77,12 +77,14 @@ void PdfComposeWindow::placeControls() {
     }
 }
 
-void PdfComposeWindow::loadThumbnails() {
+void PdfComposeWindow::loadMissingThumbnails() {
+    QStringList missing;
     for (const QString& path : m_pages.pages())
-        if (!m_thumbnails.contains(path)) {
-            auto thumbnail = loadThumbnail(path);
-            m_thumbnails.insert(path, thumbnail ? std::move(thumbnail).value() : QImage());
-        }
+        if (!m_thumbnails.contains(path) && !missing.contains(path))
+            missing << path;
+    std::vector<QImage> loaded = loadThumbnails(missing);
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        m_thumbnails.insert(missing[i], std::move(loaded[size_t(i)]));
 }
 
 void PdfComposeWindow::showPages() {
@@ -138,7 +140,7 @@ void PdfComposeWindow::addPictures() {
 
 void PdfComposeWindow::insertPages(int position, const QStringList& paths) {
     m_pages.insert(position, paths);
-    loadThumbnails();
+    loadMissingThumbnails();
     showPages();
 }
 

@@ -48,7 +48,7 @@ protected:
 private:
     void placeControls();
     void selectPage(int index);
-    void loadThumbnails();
+    void loadMissingThumbnails();
     /// Strip, marker, previews and scroll range from the page list.
     void showPages();
 

@@ -58,6 +58,26 @@ TEST_F(ThumbnailLoader, EveryPictureKindGivesAThumbnailOfNinetyPixels) {
     }
 }
 
+TEST_F(ThumbnailLoader, ManyPagesKeepTheirOrderAndAMissingOneStaysEmpty) {
+    QStringList paths;
+    for (int i = 0; i < 7; ++i) {
+        const QByteArray name = QByteArray("page") + QByteArray::number(i) + ".jpg";
+        paths << file(name.constData(), *encodeJpeg(twoBands(100 + 40 * i, 300), 85));
+    }
+    paths.insert(3, m_home.root() + QStringLiteral("/missing.jpg"));
+    const std::vector<QImage> thumbnails = loadThumbnails(paths);
+    ASSERT_EQ(thumbnails.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3) {
+            EXPECT_TRUE(thumbnails[3].isNull());
+            continue;
+        }
+        const int w = 100 + 40 * (i < 3 ? i : i - 1);
+        EXPECT_EQ(thumbnails[size_t(i)].size(), w < 300 ? QSize(w * 90 / 300, 90) : QSize(90, 300 * 90 / w)) << i;
+    }
+    EXPECT_TRUE(loadThumbnails({}).empty());
+}
+
 TEST_F(ThumbnailLoader, FilesThatAreNoUsablePictureAreRefusedByName) {
     QByteArray huge = *encodeJpeg(twoBands(16, 16), 90);
     const int frame = int(huge.indexOf("\xFF\xC0"));
