@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,18 @@ void whenModal(std::function<void(QWidget*)> inside) {
     });
 }
 
+/// Whether a node other than a label carries the name somewhere under `node`.
+bool reachable(QAccessibleInterface* node, const QString& name, int depth = 0) {
+    if (!node || depth > 30)
+        return false;
+    if (node->text(QAccessible::Name) == name && node->role() != QAccessible::StaticText)
+        return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (reachable(node->child(i), name, depth + 1))
+            return true;
+    return false;
+}
+
 class PdfComposeWindowTest : public ::testing::Test {
 protected:
     /// Page i: a JPEG of colour i, portrait.
@@ -98,6 +111,17 @@ TEST_F(PdfComposeWindowTest, ThreePagesOpenWithTheFirstSelectedBetweenAnEmptyLef
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(near(cellColour(window.strip(), i), kColours[i])) << i;
     EXPECT_EQ(window.strip()->pageCount(), 3);
+}
+
+TEST_F(PdfComposeWindowTest, EveryControlOfBothWindowsIsReachableByItsCaption) {
+    PdfComposeWindow window(pages(1), m_prompts, m_home.program());
+    window.show();
+    for (const char* caption : {"左移", "右移", "移除", "添加", "生成", "页面缩略图", "缩略图滚动条"})
+        EXPECT_TRUE(reachable(QAccessible::queryAccessibleInterface(&window), QString::fromUtf8(caption))) << caption;
+    AddPicturesWindow adding(m_prompts, [] { return 1; });
+    adding.show();
+    for (const char* caption : {"选择图片", "移除图片", "上移图片", "下移图片", "加入图片", "插入位置", "序号", "地址"})
+        EXPECT_TRUE(reachable(QAccessible::queryAccessibleInterface(&adding), QString::fromUtf8(caption))) << caption;
 }
 
 TEST_F(PdfComposeWindowTest, ButtonsAndClicksReorderTheStripAndPreviews) {
