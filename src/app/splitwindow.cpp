@@ -171,7 +171,10 @@ void SplitWindow::press(SplitButton button) {
     case SplitButton::Quarters: split(SplitKind::Quarters); break;
     case SplitButton::Sixths: split(SplitKind::Sixths); break;
     case SplitButton::Ninths: split(SplitKind::Ninths); break;
-    case SplitButton::SaveCurrent: m_parts.save(m_tabs->currentIndex(), m_services.save); break;
+    case SplitButton::SaveCurrent:
+        if (m_services.save)
+            m_parts.save(m_tabs->currentIndex(), m_services.save);
+        break;
     case SplitButton::SaveAll: saveAll(); break;
     }
 }
@@ -223,7 +226,7 @@ void SplitWindow::scrollTo() {
 }
 
 void SplitWindow::saveAll() {
-    if (m_parts.partCount() == 0)
+    if (m_parts.partCount() == 0 || !m_services.save)
         return;
     m_parts.saveAll(m_services.save);
     m_services.prompts.message(QStringLiteral("图片保存成功"), PromptIcon::Information);

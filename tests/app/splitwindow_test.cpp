@@ -155,6 +155,29 @@ TEST(SplitWindow, TypedAngleTurnsByItsComplementAndTextIsIgnored) {
     EXPECT_EQ(f.prompts.shown[0].title, QStringLiteral("自由旋转|1"));
 }
 
+TEST(SplitWindow, CorrectionMenuTicksItsModeAndCorrectsEveryPartFromTheSource) {
+    SplitFixture f({SplitKind::Quarters, false});
+    const QList<QAction*> modes = f.window.correctionMenu()->actions();
+    EXPECT_EQ(modes.at(0)->text(), QStringLiteral("单张"));
+    EXPECT_TRUE(modes.at(0)->isChecked());
+    for (int tab : {1, 3}) {
+        f.window.tabs()->setCurrentIndex(tab);
+        f.prompts.textAnswers = {QStringLiteral("10")};
+        f.window.press(PartButton::TypedTurn);
+        ASSERT_FLOAT_EQ(f.window.parts().part(tab).angle, 350);
+    }
+    f.window.tabs()->setCurrentIndex(0);
+    f.window.press(PartButton::Correct); // nothing on 主图
+    EXPECT_FLOAT_EQ(f.window.parts().part(3).angle, 350);
+    modes.at(1)->trigger();
+    EXPECT_TRUE(modes.at(1)->isChecked());
+    EXPECT_FALSE(modes.at(0)->isChecked());
+    for (int tab : {1, 3}) {
+        EXPECT_EQ(f.window.parts().part(tab).angle, 0);
+        EXPECT_EQ(f.window.parts().part(tab).shown.size(), QSize(500, 350)) << "corrected from the unturned source";
+    }
+}
+
 TEST(SplitWindow, MouseRotationShowsTheAngleAndTurnsOnRelease) {
     SplitFixture f({SplitKind::Quarters, false});
     f.window.tabs()->setCurrentIndex(1);
