@@ -29,6 +29,7 @@ public:
     void message(const QString&, PromptIcon, const QString&) override { ++messages; }
     bool confirm(const QString&, PromptIcon, const QString&) override { return true; }
     std::optional<int> inputNumber(const QString&, const QString&, int, int) override { return {}; }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return saveFile; }

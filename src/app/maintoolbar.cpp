@@ -52,7 +52,10 @@ void MainToolbar::buildMenus(QWidget* owner) {
                               QStringLiteral("六等份"), QStringLiteral("九等份"), QStringLiteral("手动裁减")};
     for (int i = 0; i < 6; ++i) {
         QAction* part = m_menus.splitParts[i] = checkItem(m_menus.split, parts[i]);
-        connect(part, &QAction::triggered, this, [this, part] { tickOnly(part, m_menus.splitParts); });
+        connect(part, &QAction::triggered, this, [this, part] {
+            tickOnly(part, m_menus.splitParts);
+            Q_EMIT pressed(MainButton::Split);
+        });
     }
     m_menus.splitParts[0]->setChecked(true);
 

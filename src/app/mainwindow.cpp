@@ -4,6 +4,7 @@
 #include "app/firstrun.h"
 #include "app/mainmenubar.h"
 #include "app/placement.h"
+#include "app/splitwindow.h"
 #include "document/pagetools.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
@@ -70,6 +71,11 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
     procedures.composePdf = [this](const QStringList& paths) {
         openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
+    };
+    procedures.splitWindow = [this] {
+        SplitWindow split(m_document.board().image(), splitOpeningOf(m_toolbar.menus()),
+                          {m_services.prompts, [this](const QImage& part) { m_saving.routine().savePicture(part); }}, this);
+        split.exec();
     };
     m_scanning.pipeline().hooks().automaticSave = [this] { m_dispatch.procedures().automaticSave(); };
 }

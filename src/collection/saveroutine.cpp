@@ -108,16 +108,40 @@ std::optional<QString> SaveRoutine::manualSave() {
             m_list.append(outcome.path);
             prompts.message(kSaved + outcome.fileName, PromptIcon::None);
         }
-    } else if (!outcome.problem.isEmpty()) {
-        prompts.message(outcome.problem, PromptIcon::Error);
-    } else if (outcome.format == kPdf) {
-        prompts.message(kFailedPdf + outcome.pdfError, PromptIcon::Error);
     } else {
-        prompts.message(kFailedCode + QString::number(outcome.code), PromptIcon::None);
+        reportFailure(outcome);
     }
     writeDebugLine(outcome);
     m_document.scan().flags.quietBatch = false;
     return outcome.ok() ? std::optional<QString>(outcome.path) : std::nullopt;
+}
+
+void SaveRoutine::reportFailure(const Outcome& outcome) {
+    Prompts& prompts = m_services.prompts;
+    if (!outcome.problem.isEmpty())
+        prompts.message(outcome.problem, PromptIcon::Error);
+    else if (outcome.format == kPdf)
+        prompts.message(kFailedPdf + outcome.pdfError, PromptIcon::Error);
+    else
+        prompts.message(kFailedCode + QString::number(outcome.code), PromptIcon::None);
+}
+
+std::optional<QString> SaveRoutine::savePicture(const QImage& picture) {
+    SaveControls controls = m_controls ? m_controls() : SaveControls{};
+    // A picture is saved at its own size: the pixel fields size pages, not parts of them.
+    controls.pixelWidth.clear();
+    controls.pixelHeight.clear();
+    if (const Status usable = refusal(picture, controls); !usable) {
+        m_services.prompts.message(usable.error(), PromptIcon::Error);
+        return std::nullopt;
+    }
+    const Outcome outcome = save(picture, QByteArray(), controls, false);
+    if (!outcome.ok()) {
+        reportFailure(outcome);
+        return std::nullopt;
+    }
+    m_list.append(outcome.path);
+    return outcome.path;
 }
 
 void SaveRoutine::saveAndOpenFolder() {

@@ -50,6 +50,9 @@ public:
     /// Saves the current image; the path written, or nothing when the save failed.
     /// Clears the quiet batch flag, which (when set) keeps the file out of the list and silent.
     std::optional<QString> manualSave();
+    /// Saves a picture other than the page (a part of it) by the same rules, at its own size,
+    /// and lists it without a message; a failure is said as for the manual save.
+    std::optional<QString> savePicture(const QImage& picture);
     /// The manual save, then the save folder opened in the file browser whatever the outcome.
     void saveAndOpenFolder();
     /// Waits (one-second steps, at most 100) while the scanner wait flag is set, then saves the
@@ -66,6 +69,7 @@ private:
     struct Outcome;
 
     bool waitForScanner();
+    void reportFailure(const Outcome& outcome);
     /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
     /// checked before the name is made, so a refused save spends no number.
     Status refusal(const QImage& source, const SaveControls& controls) const;

@@ -21,6 +21,8 @@ public:
     /// An input box that takes a whole number of at least `minimum`; nothing when cancelled.
     virtual std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial,
                                            int minimum = 0) = 0;
+    /// An input box that takes any text, starting with `initial`; nothing when cancelled.
+    virtual std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) = 0;
     virtual std::optional<QString> chooseFolder(const QString& prompt, const QString& start) = 0;
     /// filter uses Qt's form, e.g. "图片文件 (*.bmp *.jpg)".
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;

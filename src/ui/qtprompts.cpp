@@ -48,6 +48,14 @@ std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& 
     return number;
 }
 
+std::optional<QString> QtPrompts::inputText(const QString& prompt, const QString& title, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> QtPrompts::chooseFolder(const QString& prompt, const QString& start) {
     const QString folder = QFileDialog::getExistingDirectory(m_parent, prompt, start);
     if (folder.isEmpty())

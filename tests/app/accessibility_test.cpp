@@ -1,4 +1,5 @@
 #include "mainwindowfixture.h"
+#include "app/splitwindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -55,6 +56,22 @@ TEST(Accessibility, EveryControlIsReachableByItsCaption) {
     // Plain texts a reader reads out.
     for (const char* text : {"DPI", "图片像素：", "关闭推荐", "正在检测更新..."})
         EXPECT_TRUE(names.contains(QString::fromUtf8(text))) << text;
+}
+
+TEST(Accessibility, EveryControlOfTheSplitWindowIsReachableByItsCaption) {
+    ScriptedPrompts prompts;
+    QImage page(300, 200, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    SplitWindow window(page, {SplitKind::Quarters, false}, {prompts, {}});
+    window.show();
+    QApplication::processEvents();
+
+    QMultiHash<QString, QAccessible::Role> names;
+    collectNames(QAccessible::queryAccessibleInterface(&window), names);
+    for (const char* caption : {"手动分割", "二等份", "四等份", "六等份", "九等份", "保存当前图片", "保存所有图片", "裁剪",
+                                "顺时针90°", "逆时针90°", "旋转任意角度", "手动旋转", "自动矫正", "主图", "图片1",
+                                "图片4", "垂直滚动条", "水平滚动条", "画板1"})
+        EXPECT_TRUE(reachableControl(names, QString::fromUtf8(caption))) << caption;
 }
 
 } // namespace

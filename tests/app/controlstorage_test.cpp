@@ -181,7 +181,10 @@ TEST(ControlWrites, ComposeMenuSwitchesTheCaptionOfButtonEight) {
     EXPECT_TRUE(w.toolbar().menus().composePdf->isChecked());
     EXPECT_FALSE(w.toolbar().menus().composeLongImage->isChecked());
 
+    int opened = 0;
+    w.window->procedures().splitWindow = [&opened] { ++opened; };
     w.toolbar().menus().splitParts[4]->trigger();
+    EXPECT_EQ(opened, 1) << "choosing a split opens the split window";
     int ticked = 0;
     for (QAction* item : w.toolbar().menus().splitParts)
         ticked += item->isChecked();

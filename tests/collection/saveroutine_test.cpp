@@ -130,6 +130,32 @@ TEST_F(SaveRoutineTest, TwoSavesInOneSecondKeepBothPages) {
     EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("20240507090807.jpg"), QStringLiteral("20240507090807_2.jpg")}));
 }
 
+TEST_F(SaveRoutineTest, APictureIsSavedAtItsOwnSizeUnderAFreeNameAndListedSilently) {
+    m_controls.format = 1;
+    m_controls.pixelWidth = QStringLiteral("80");
+    const auto whole = m_routine.manualSave();
+    m_prompts.shown.clear();
+    const auto first = m_routine.savePicture(page(30, 20, qRgb(0, 0, 255)));
+    const auto second = m_routine.savePicture(page(20, 30, qRgb(0, 255, 0)));
+    ASSERT_TRUE(whole && first && second);
+    EXPECT_EQ(*first, m_folder + QStringLiteral("/20240507090807_2.bmp"));
+    EXPECT_EQ(*second, m_folder + QStringLiteral("/20240507090807_3.bmp"));
+    EXPECT_EQ(imageFileSize(*first), QSize(30, 20));
+    EXPECT_EQ(Picture::fromFile(*second)->image().pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(m_list.allPaths(), (QStringList{*whole, *first, *second}));
+    EXPECT_TRUE(m_prompts.shown.empty());
+}
+
+TEST_F(SaveRoutineTest, APictureForAnUnwritableFolderIsSaidAndLeavesNoFile) {
+    m_controls.folder = blockedFolder();
+    EXPECT_FALSE(m_routine.savePicture(page(30, 20, qRgb(0, 0, 255))));
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("文件保存是失败,错误代码：4"));
+    EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::None);
+    EXPECT_EQ(m_list.count(), 0);
+
+}
+
 TEST_F(SaveRoutineTest, CustomNamesCannotLeaveTheSaveFolder) {
     m_naming = {true, QStringLiteral("../../outside/x"), false};
     const auto path = m_routine.manualSave();

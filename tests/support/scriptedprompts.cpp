@@ -33,6 +33,11 @@ std::optional<int> ScriptedPrompts::inputNumber(const QString& prompt, const QSt
     return takeOr(numberAnswers, std::optional<int>());
 }
 
+std::optional<QString> ScriptedPrompts::inputText(const QString& prompt, const QString& title, const QString& initial) {
+    record(QStringLiteral("input"), prompt, PromptIcon::None, title + QStringLiteral("|") + initial);
+    return takeOr(textAnswers, std::optional<QString>());
+}
+
 std::optional<QString> ScriptedPrompts::chooseFolder(const QString& prompt, const QString&) {
     record(QStringLiteral("folder"), prompt, PromptIcon::None, {});
     return takeOr(folderAnswers, std::optional<QString>());

@@ -23,6 +23,7 @@ public:
     std::vector<Shown> shown;
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<int>> numberAnswers;
+    std::deque<std::optional<QString>> textAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> saveFileAnswers;
@@ -34,6 +35,7 @@ public:
     void message(const QString& text, PromptIcon icon, const QString& title = {}) override;
     bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) override;
     std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial, int minimum) override;
+    std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
     std::optional<QString> chooseSaveFile(const QString& filter, const QString& suffix) override;

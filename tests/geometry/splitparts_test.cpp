@@ -1,0 +1,95 @@
+#include "geometry/splitparts.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <vector>
+
+using namespace vellumo;
+
+namespace {
+
+/// Every pixel says where it is: red is x / 4, green is y / 4.
+QImage positions(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x / 4 % 256, y / 4 % 256, 0));
+    return image;
+}
+
+std::vector<QImage> saved(const SplitParts& parts, int tab) {
+    std::vector<QImage> pictures;
+    const auto save = [&pictures](const QImage& picture) { pictures.push_back(picture); };
+    if (tab < 0)
+        parts.saveAll(save);
+    else
+        parts.save(tab, save);
+    return pictures;
+}
+
+TEST(SplitParts, PartsAreTheCutsOfThePageInTabOrder) {
+    const QImage page = positions(300, 200);
+    SplitParts parts;
+    ASSERT_TRUE(parts.split(page, SplitKind::Sixths).ok());
+    EXPECT_EQ(parts.mainImage(), page);
+    ASSERT_EQ(parts.partCount(), 6);
+    EXPECT_EQ(parts.shown(0), page);
+    EXPECT_EQ(parts.shown(4), page.copy(150, 66, 150, 66));
+    EXPECT_EQ(parts.shown(6), page.copy(150, 133, 150, 66));
+    EXPECT_TRUE(parts.shown(7).isNull());
+}
+
+TEST(SplitParts, ASplitReplacesEveryEarlierPartAndItsTurns) {
+    const QImage page = positions(300, 200);
+    SplitParts parts;
+    ASSERT_TRUE(parts.split(page, SplitKind::Quarters).ok());
+    ASSERT_TRUE(parts.turn(1, 90).ok());
+    ASSERT_TRUE(parts.split(page, SplitKind::VerticalHalves).ok());
+    ASSERT_EQ(parts.partCount(), 2);
+    EXPECT_EQ(parts.shown(1), page.copy(0, 0, 150, 200)) << "图片1 is the left half";
+    EXPECT_EQ(parts.part(1).angle, 0);
+}
+
+TEST(SplitParts, SavingOnTheMainImageDoesNothing) {
+    SplitParts parts;
+    ASSERT_TRUE(parts.split(positions(300, 200), SplitKind::HorizontalHalves).ok());
+    ASSERT_TRUE(parts.turn(2, 180).ok());
+    EXPECT_TRUE(saved(parts, 0).empty());
+    EXPECT_FALSE(parts.save(0, [](const QImage&) {}));
+    const std::vector<QImage> second = saved(parts, 2);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0], parts.shown(2)) << "a part is saved as it is shown, turned";
+    EXPECT_EQ(saved(parts, -1).size(), 2u);
+}
+
+TEST(SplitParts, WithoutAPageEveryActionDoesNothing) {
+    SplitParts parts;
+    ASSERT_TRUE(parts.split(QImage(), SplitKind::Ninths).ok());
+    EXPECT_EQ(parts.partCount(), 0);
+    EXPECT_TRUE(parts.shown(0).isNull());
+    EXPECT_TRUE(parts.turn(1, 90).ok());
+    EXPECT_TRUE(parts.correct(1).ok());
+    parts.correctAll();
+    EXPECT_TRUE(saved(parts, -1).empty());
+    EXPECT_TRUE(saved(parts, 1).empty());
+}
+
+TEST(SplitParts, ManualCropStartsWithTheMainImageAndAddsCutParts) {
+    const QImage page = positions(300, 200);
+    SplitParts parts;
+    ASSERT_TRUE(parts.split(page, SplitKind::Ninths).ok());
+    parts.startManual(page);
+    EXPECT_EQ(parts.partCount(), 0);
+    EXPECT_EQ(parts.shown(0), page);
+    ASSERT_TRUE(parts.addCut(page.copy(10, 10, 50, 40)).ok());
+    ASSERT_TRUE(parts.addCut(page.copy(100, 10, 20, 20)).ok());
+    ASSERT_EQ(parts.partCount(), 2);
+    EXPECT_EQ(parts.shown(2), page.copy(100, 10, 20, 20));
+    ASSERT_TRUE(parts.turn(1, 17).ok());
+    ASSERT_TRUE(parts.replace(1, page.copy(0, 0, 8, 8)).ok());
+    EXPECT_EQ(parts.shown(1), page.copy(0, 0, 8, 8));
+    EXPECT_EQ(parts.part(1).angle, 0) << "a cropped part starts unturned";
+}
+
+} // namespace
