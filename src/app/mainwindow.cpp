@@ -1,9 +1,11 @@
 #include "app/mainwindow.h"
 
 #include "app/designgeometry.h"
+#include "app/embeddedcomposer.h"
 #include "app/firstrun.h"
 #include "app/mainmenubar.h"
 #include "app/placement.h"
+#include "collection/longimagehandoff.h"
 #include "document/pagetools.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
@@ -67,6 +69,10 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     procedures.copy = [this] { return m_scanning.copy(); };
     procedures.automaticSave = [this] { m_saving.routine().automaticSave(); };
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
+    procedures.longImage = [this] {
+        LongImageHandOff(m_services.programDirectory, embeddedComposer(), m_services.shell)
+            .handOff(m_saving.list().allPaths());
+    };
     m_scanning.pipeline().hooks().automaticSave = [this] { m_dispatch.procedures().automaticSave(); };
 }
 
