@@ -52,12 +52,18 @@ Status BmpBandWriter::writeBand(const QImage& band, QPoint at) {
         return m_status;
     if (!QRect(QPoint(0, 0), m_size).contains(QRect(at, band.size())))
         return m_status = Status::failure(QStringLiteral("图片位置超出合成图片"));
+    const qint64 rowBytes = qint64(band.width()) * 3;
+    if (band.format() == QImage::Format_BGR888) { // already the file's byte order
+        for (int y = band.height() - 1; y >= 0 && m_status; --y)
+            m_status = writeRow(at.y() + y, at.x(), band.constScanLine(y), rowBytes);
+        return m_status;
+    }
     const QImage rgb = (band.format() == QImage::Format_RGB32 || band.format() == QImage::Format_ARGB32)
         ? band : band.convertToFormat(QImage::Format_RGB32);
-    m_row.resize(size_t(rgb.width()) * 3);
+    m_row.resize(size_t(rowBytes));
     for (int y = rgb.height() - 1; y >= 0 && m_status; --y) {
         encodeBmp24Row(reinterpret_cast<const quint32*>(rgb.constScanLine(y)), m_row.data(), rgb.width());
-        m_status = writeRow(at.y() + y, at.x(), m_row.data(), qint64(m_row.size()));
+        m_status = writeRow(at.y() + y, at.x(), m_row.data(), rowBytes);
     }
     return m_status;
 }

@@ -2,7 +2,9 @@
 
 #include "collection/pixelresize.h"
 #include "composer/bmpbandwriter.h"
+#include "imaging/jpegdecoder.h"
 #include "imaging/picture.h"
+#include "imaging/picturefile.h"
 
 #include <QRect>
 
@@ -12,14 +14,28 @@ namespace {
 
 constexpr quint32 kWhite = 0x00FFFFFF;
 
-/// The picture scaled to its place; nothing when it cannot be read.
-std::optional<QImage> scaledPicture(const QString& path, QSize place) {
-    auto picture = Picture::fromFile(path);
+/// The decoded picture. JPEG, the usual page, comes out in BMP byte order, so an unscaled page
+/// goes to the file without a conversion; what our decoder refuses gets a second chance in Qt's.
+std::optional<QImage> decoded(const QString& path) {
+    const auto bytes = readPictureFile(path);
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->startsWith("\xFF\xD8")) {
+        if (auto jpeg = decodeJpegBgr(*bytes))
+            return std::move(jpeg).value();
+    }
+    auto picture = Picture::fromBytes(*bytes);
     if (!picture)
         return std::nullopt;
-    if (picture->image().size() == place)
-        return picture->image();
-    auto scaled = resizeToPixelSize(picture->image(), place.width(), place.height());
+    return picture->image();
+}
+
+/// The picture scaled to its place; nothing when it cannot be read.
+std::optional<QImage> scaledPicture(const QString& path, QSize place) {
+    std::optional<QImage> picture = decoded(path);
+    if (!picture || picture->size() == place)
+        return picture;
+    auto scaled = resizeToPixelSize(*picture, place.width(), place.height());
     if (!scaled)
         return std::nullopt;
     return std::move(scaled).value();
