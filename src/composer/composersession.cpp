@@ -115,15 +115,21 @@ bool ComposerSession::readyToCompose() {
 }
 
 void ComposerSession::compose(ComposeAxis axis, int fixedSide, int maxLength) {
+    // Events run during the naming wait: a second start is ignored, and the rows are a copy, so
+    // rows moved or deleted meanwhile change nothing in this composition.
+    if (m_composing)
+        return;
+    m_composing = true;
+    const std::vector<InputRow> rows = m_inputs.rows();
     std::vector<std::optional<QSize>> sizes;
-    for (const InputRow& row : m_inputs.rows())
+    for (const InputRow& row : rows)
         sizes.push_back(row.size);
     const CompositionPlan plan = planComposition(axis, fixedSide, maxLength, sizes);
     std::vector<int> unreadable;
     QString newest;
     for (const PlannedOutput& output : plan.outputs) {
         const QString path = inFolder(m_outputFolder, m_namer.next() + QStringLiteral(".bmp"));
-        if (const Status written = writePlannedOutput(output, axis, m_inputs.rows(), path, unreadable); !written) {
+        if (const Status written = writePlannedOutput(output, axis, rows, path, unreadable); !written) {
             m_s.prompts.message(written.error(), PromptIcon::Error);
             break;
         }
@@ -131,19 +137,21 @@ void ComposerSession::compose(ComposeAxis axis, int fixedSide, int maxLength) {
         m_outputs << path;
         Q_EMIT outputAdded(path);
     }
-    reportLeftOut(QStringLiteral("以下图片不存在或不是可读的图片，未参与合成："), plan.unmeasured);
-    reportLeftOut(QStringLiteral("以下图片缩放后超出最大尺寸，未参与合成："), plan.oversized);
-    reportLeftOut(QStringLiteral("以下图片读取失败，合成图中留为白色："), unreadable);
+    m_composing = false;
+    reportLeftOut(QStringLiteral("以下图片不存在或不是可读的图片，未参与合成："), rows, plan.unmeasured);
+    reportLeftOut(QStringLiteral("以下图片缩放后超出最大尺寸，未参与合成："), rows, plan.oversized);
+    reportLeftOut(QStringLiteral("以下图片读取失败，合成图中留为白色："), rows, unreadable);
     if (!newest.isEmpty())
         Q_EMIT composed(newest);
 }
 
-void ComposerSession::reportLeftOut(const QString& heading, const std::vector<int>& rows) {
-    if (rows.empty())
+void ComposerSession::reportLeftOut(const QString& heading, const std::vector<InputRow>& rows,
+                                    const std::vector<int>& leftOut) {
+    if (leftOut.empty())
         return;
     QStringList lines{heading};
-    for (int row : rows)
-        lines << m_inputs.at(row).path;
+    for (int row : leftOut)
+        lines << rows.at(size_t(row)).path;
     m_s.prompts.message(lines.join(QLatin1Char('\n')), PromptIcon::Information);
 }
 

@@ -72,7 +72,7 @@ Q_SIGNALS:
 
 private:
     void appendPaths(const QStringList& paths);
-    void reportLeftOut(const QString& heading, const std::vector<int>& rows);
+    void reportLeftOut(const QString& heading, const std::vector<InputRow>& rows, const std::vector<int>& leftOut);
 
     Services m_s;
     QString m_settingsPath;
@@ -80,6 +80,7 @@ private:
     InputList m_inputs;
     QStringList m_outputs;
     OutputNamer m_namer;
+    bool m_composing = false;
 };
 
 } // namespace vellumo

@@ -2,6 +2,7 @@
 
 #include "collection/pixelresize.h"
 #include "imaging/picture.h"
+#include "platform/pump.h"
 #include "settings/inifile.h"
 
 #include <QFile>
@@ -179,6 +180,42 @@ TEST(ComposerSession, ComposingNeedsAFolderAndPictures) {
     EXPECT_EQ(g.messages(), QStringList{"请先添加要合成的图片"});
     g.session->addDropped({g.picture("1.bmp", solid(10, 10, qRgb(1, 2, 3)))});
     EXPECT_TRUE(g.session->readyToCompose());
+}
+
+} // namespace
+
+namespace {
+
+/// Runs `during` inside every wait, as a click would arrive while the naming wait dispatches events.
+class MeddlingPump final : public Pump {
+public:
+    std::function<void()> during;
+    bool waitWhile(const std::function<bool()>& condition, int, int, const std::function<void(int)>&) override {
+        if (during)
+            std::exchange(during, nullptr)();
+        return !condition();
+    }
+    void dispatch() override {}
+};
+
+TEST(ComposerSession, ClicksDuringTheNamingWaitDoNotDisturbTheComposition) {
+    ComposerFixture f;
+    MeddlingPump pump;
+    ComposerSession session({f.prompts, pump, f.clock, f.shell}, f.own);
+    session.addDropped({f.picture("1.bmp", solid(10, 10, qRgb(200, 0, 0))),
+                        f.picture("2.bmp", solid(10, 10, qRgb(0, 200, 0))),
+                        f.pictures + QStringLiteral("/gone.bmp")});
+    pump.during = [&] {
+        session.compose(ComposeAxis::Long, 10, 30000); // "开始合成" pressed again
+        f.prompts.confirmAnswers = {true};
+        session.clearInputs(); // "全部删除" meanwhile
+    };
+    session.compose(ComposeAxis::Long, 10, 30000);
+    ASSERT_EQ(session.outputs().size(), 1);
+    const QImage out = outputImage(session.outputs()[0]);
+    EXPECT_EQ(out.size(), QSize(10, 20));
+    EXPECT_TRUE(filledWith(out, {0, 10, 10, 10}, qRgb(0, 200, 0)));
+    EXPECT_TRUE(f.messages().join('\n').contains(QStringLiteral("gone.bmp")));
 }
 
 } // namespace
