@@ -5,6 +5,7 @@
 #include "platform/demoscanner.h"
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
+#include "ui/chinesetranslations.h"
 #include "ui/qtprompts.h"
 #include "ui/scanneroptionsdialog.h"
 #include "ui/qtprinter.h"
@@ -14,27 +15,12 @@
 #include "platform/systemclock.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include <cstdio>
-#include <QTranslator>
 
 namespace vellumo {
-
-namespace {
-
-// Standard buttons read "确定" and "取消" through Qt's own translations.
-void loadChineseTranslations(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
-} // namespace
 
 int runApplication(int argc, char** argv) {
     // SANE reads its configuration folder once, so the demo scanner is chosen before anything else.

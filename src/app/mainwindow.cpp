@@ -1,10 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/designgeometry.h"
+#include "app/embeddedcomposer.h"
 #include "app/firstrun.h"
 #include "app/mainmenubar.h"
 #include "app/placement.h"
 #include "app/splitwindow.h"
+#include "collection/longimagehandoff.h"
 #include "document/pagetools.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
@@ -76,6 +78,10 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
         SplitWindow split(m_document.board().image(), splitOpeningOf(m_toolbar.menus()),
                           {m_services.prompts, [this](const QImage& part) { m_saving.routine().savePicture(part); }}, this);
         split.exec();
+    };
+    procedures.longImage = [this] {
+        LongImageHandOff(m_services.programDirectory, embeddedComposer(), m_services.shell)
+            .handOff(m_saving.list().allPaths());
     };
     m_scanning.pipeline().hooks().automaticSave = [this] { m_dispatch.procedures().automaticSave(); };
 }

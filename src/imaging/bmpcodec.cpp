@@ -218,23 +218,6 @@ void decode24BitRow(const uchar* src, quint32* dst, int width) {
         dst[x] = 0xFF000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
 }
 
-/// The reverse of decode24BitRow; the padding after the pixels is left to the caller.
-void encode24BitRow(const quint32* src, uchar* dst, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4, dst += 12) {
-        const quint32 p0 = src[x] & 0xFFFFFF, p1 = src[x + 1] & 0xFFFFFF;
-        const quint32 p2 = src[x + 2] & 0xFFFFFF, p3 = src[x + 3] & 0xFFFFFF;
-        qToLittleEndian<quint32>(p0 | p1 << 24, dst);
-        qToLittleEndian<quint32>(p1 >> 8 | p2 << 16, dst + 4);
-        qToLittleEndian<quint32>(p2 >> 16 | p3 << 8, dst + 8);
-    }
-    for (; x < width; ++x, dst += 3) {
-        dst[0] = uchar(src[x]);
-        dst[1] = uchar(src[x] >> 8);
-        dst[2] = uchar(src[x] >> 16);
-    }
-}
-
 void decodeRow(const uchar* src, quint32* dst, const Header& h, const std::array<quint32, 256>& palette) {
     const int width = int(h.width);
     if (h.bitCount <= 8) {
@@ -309,18 +292,28 @@ std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes) {
     return rows;
 }
 
-QByteArray allocateBmp24(int width, int height, int dotsPerMeterX, int dotsPerMeterY) {
+void encodeBmp24Row(const quint32* src, uchar* dst, int width) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, dst += 12) {
+        const quint32 p0 = src[x] & 0xFFFFFF, p1 = src[x + 1] & 0xFFFFFF;
+        const quint32 p2 = src[x + 2] & 0xFFFFFF, p3 = src[x + 3] & 0xFFFFFF;
+        qToLittleEndian<quint32>(p0 | p1 << 24, dst);
+        qToLittleEndian<quint32>(p1 >> 8 | p2 << 16, dst + 4);
+        qToLittleEndian<quint32>(p2 >> 16 | p3 << 8, dst + 8);
+    }
+    for (; x < width; ++x, dst += 3) {
+        dst[0] = uchar(src[x]);
+        dst[1] = uchar(src[x] >> 8);
+        dst[2] = uchar(src[x] >> 16);
+    }
+}
+
+QByteArray bmp24Header(int width, int height, int dotsPerMeterX, int dotsPerMeterY) {
     const qint64 dataSize = bmp24Stride(width) * height;
     if (width <= 0 || height <= 0 || 54 + dataSize > qint64(0xFFFFFFFFu))
         return {};
-    QByteArray out;
-    try {
-        out = QByteArray(54 + dataSize, Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    QByteArray out(54, '\0');
     auto* d = reinterpret_cast<uchar*>(out.data());
-    std::memset(d, 0, 54);
     d[0] = 'B';
     d[1] = 'M';
     put32(d + 2, quint32(54 + dataSize));
@@ -333,6 +326,20 @@ QByteArray allocateBmp24(int width, int height, int dotsPerMeterX, int dotsPerMe
     put32(d + 34, quint32(dataSize));
     put32(d + 38, quint32(qMax(0, dotsPerMeterX)));
     put32(d + 42, quint32(qMax(0, dotsPerMeterY)));
+    return out;
+}
+
+QByteArray allocateBmp24(int width, int height, int dotsPerMeterX, int dotsPerMeterY) {
+    const QByteArray header = bmp24Header(width, height, dotsPerMeterX, dotsPerMeterY);
+    if (header.isEmpty())
+        return {};
+    QByteArray out;
+    try {
+        out = QByteArray(54 + bmp24Stride(width) * height, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    std::memcpy(out.data(), header.constData(), 54);
     return out;
 }
 
@@ -350,7 +357,7 @@ QByteArray encodeBmp(const QImage& image) {
     const qint64 stride = bmp24Stride(width);
     for (int y = 0; y < height; ++y) {
         uchar* dst = d + 54 + qint64(height - 1 - y) * stride;
-        encode24BitRow(reinterpret_cast<const quint32*>(source.constScanLine(y)), dst, width);
+        encodeBmp24Row(reinterpret_cast<const quint32*>(source.constScanLine(y)), dst, width);
         std::memset(dst + width * 3, 0, size_t(stride - width * 3));
     }
     return out;

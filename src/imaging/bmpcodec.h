@@ -48,6 +48,13 @@ std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes);
 /// Bytes per row of a 24-bit BMP: three per pixel, padded to a multiple of 4.
 constexpr qint64 bmp24Stride(qint64 width) { return (width * 3 + 3) & ~qint64(3); }
 
+/// The 54-byte header of a 24-bit bottom-up BMP of that size; empty when the file would not fit
+/// the format's 32-bit size field.
+QByteArray bmp24Header(int width, int height, int dotsPerMeterX, int dotsPerMeterY);
+
+/// One row of RGB32 pixels as BMP's B, G, R bytes; the padding after them is left to the caller.
+void encodeBmp24Row(const quint32* row, uchar* out, int width);
+
 /// A 24-bit bottom-up BMP file with its 54-byte header written and the pixel rows (padding
 /// included) left uninitialised for the caller to fill. Empty when the file would not fit the
 /// format's 32-bit size field or memory runs out.
