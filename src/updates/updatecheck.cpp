@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QNetworkReply>
 
 namespace vellumo {
 
@@ -32,15 +31,6 @@ std::optional<QImage> promotionPicture(const QByteArray& bytes) {
 
 UpdateCheck::UpdateCheck(UpdateAddresses addresses, QString scratchFolder, QObject* parent)
     : QObject(parent), m_addresses(std::move(addresses)), m_scratch(std::move(scratchFolder)) {}
-
-UpdateCheck::~UpdateCheck() {
-    // Replies still on the way would otherwise finish into a half-destroyed object.
-    const auto replies = m_network.findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies) {
-        reply->disconnect();
-        reply->abort();
-    }
-}
 
 void UpdateCheck::fetchInto(const QUrl& url, qint64 maxBytes, std::function<void(const Result<QByteArray>&)> done) {
     fetch(m_network, url, {maxBytes, scaledMs(kIdleTimeoutMs)}, this, std::move(done));

@@ -27,7 +27,8 @@ struct UpdateOutcome {
 /// event loop as a signal. The automatic check then loads the promotion pictures of an accepted
 /// page. Each check overwrites "trelmo.ini" in the scratch folder with the fetched bytes (empty
 /// when the fetch failed); promotion pictures are kept there as "AD1", "AD2", ….
-/// Destroying the check abandons what is still on the way; no signal follows.
+/// Destroying the check abandons what is still on the way (its network manager deletes the
+/// replies, which then finish no more); no signal follows.
 class UpdateCheck final : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +39,6 @@ public:
 
     /// An empty scratch folder keeps everything in memory.
     UpdateCheck(UpdateAddresses addresses, QString scratchFolder, QObject* parent = nullptr);
-    ~UpdateCheck() override;
 
     /// Runs once per start. `promotionWanted` is asked when an accepted page has been read.
     void startAutomatic(std::function<bool()> promotionWanted);
