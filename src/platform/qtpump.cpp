@@ -11,7 +11,7 @@
 
 namespace vellumo {
 
-QtPump::QtPump() : m_scale(timeScale()) {}
+QtPump::QtPump() : m_scale(vellumo::timeScale()) {}
 
 bool QtPump::waitWhile(const std::function<bool()>& condition, int stepMs, int maxSteps,
                        const std::function<void(int step)>& onStep) {
