@@ -75,6 +75,19 @@ TEST(UpdateStatus, ANewVersionIsAnnouncedOnceWithABeep) {
     EXPECT_EQ(f.shell.opened[0], QUrl(QStringLiteral("https://dl.example/v46")));
 }
 
+TEST(UpdateStatus, ANewVersionWithPromotionPicturesIsAnnouncedToo) {
+    UpdateFixture f;
+    f.server.answer(QStringLiteral("/ad1"), pngBytes(Qt::red));
+    f.server.answer(QStringLiteral("/ad2"), pngBytes(Qt::blue));
+    f.start(acceptedPage(QStringLiteral("VLMO V4.6"),
+                         kNewVersionLines + QStringLiteral("AD1=%1\nAD2=%2\n")
+                                                .arg(f.server.url(QStringLiteral("/ad1")).toString(),
+                                                     f.server.url(QStringLiteral("/ad2")).toString())));
+    f.settle();
+    EXPECT_EQ(f.asked, 1);
+    EXPECT_EQ(f.prompts.beeps, 1);
+}
+
 TEST(UpdateStatus, IgnoringUpdatesKeepsTheLabelButNoWindow) {
     UpdateFixture f(QStringLiteral("关闭更新=1\n"));
     f.start(acceptedPage(QStringLiteral("VLMO V4.6"), kNewVersionLines));
