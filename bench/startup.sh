@@ -41,22 +41,30 @@ sleep 0.5
 
 VELLUMO_HOME=$work/home HOME=$work/home XDG_CACHE_HOME=$work/home/cache QT_QPA_PLATFORM=offscreen \
 python3 - "$exe" "$base/up/vlmo.html" "${RUNS:-15}" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, resource, statistics, subprocess, sys, time
 exe, page, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-def once(env):
-    start = time.perf_counter()
+cpu = {"on": [], "off": []}
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+def once(env, name=None):
+    start, start_cpu = time.perf_counter(), children_cpu()
     subprocess.run([exe, "--exit-when-shown"], env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if name:
+        cpu[name].append((children_cpu() - start_cpu) * 1000)
     return (time.perf_counter() - start) * 1000
 off = {k: v for k, v in os.environ.items() if k != "VELLUMO_UPDATE_URL"}
 on = dict(off, VELLUMO_UPDATE_URL=page)
 once(off)
 times = {"on": [], "off": []}
 for _ in range(runs):
-    times["on"].append(once(on))
-    times["off"].append(once(off))
+    times["on"].append(once(on, "on"))
+    times["off"].append(once(off, "off"))
 on_ms, off_ms = statistics.median(times["on"]), statistics.median(times["off"])
 print(f"start-up to shown window, median of {runs} runs in turn")
 print(f"update check on   {on_ms:7.1f} ms")
 print(f"update check off  {off_ms:7.1f} ms")
 print(f"ratio on / off    {on_ms / off_ms:7.3f}   goal <= 1.10")
+on_cpu, off_cpu = statistics.median(cpu["on"]), statistics.median(cpu["off"])
+print(f"cpu time          {on_cpu:7.1f} ms on, {off_cpu:.1f} ms off, ratio {on_cpu / off_cpu:.3f} (less sensitive to a busy machine)")
 PY
