@@ -52,6 +52,7 @@ int runApplication(int argc, char** argv) {
     MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, programFolder});
     prompts.setParent(&window);
     window.show();
+    window.startUpdateCheck();
     // Start-up benchmarks measure the time to a shown window and leave.
     if (arguments.contains(QStringLiteral("--exit-when-shown")))
         QTimer::singleShot(0, &app, &QApplication::quit);

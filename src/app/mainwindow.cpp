@@ -8,6 +8,7 @@
 #include "app/splitwindow.h"
 #include "collection/longimagehandoff.h"
 #include "document/pagetools.h"
+#include "platform/folders.h"
 #include "platform/prompts.h"
 #include "settings/settingkeys.h"
 #include "ui/comboaccessibility.h"
@@ -35,6 +36,12 @@ QWidget* centralClient(QMainWindow* window) {
     return client;
 }
 
+/// The update page and promotion pictures are kept in the scratch folder when it is usable.
+QString updateScratch() {
+    const Result<QString> folder = scratchFolder();
+    return folder ? *folder : QString();
+}
+
 } // namespace
 
 MainWindow::MainWindow(const AppServices& services, QWidget* parent)
@@ -47,8 +54,12 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_devices(m_client, m_services.settings, m_services.prompts),
       m_savePanel(m_client, m_services.settings, m_services.prompts,
                   m_services.programDirectory + QStringLiteral("/扫描图片")),
-      m_promotion(m_client, m_services.settings, m_services.prompts),
+      m_updateCheck(configuredUpdateAddresses(), updateScratch()),
+      m_promotion(m_client, m_services.settings, m_services.prompts, m_services.shell,
+                  m_updateCheck.addresses().promotionLink),
       m_updateStatus(placement::label(m_client, QStringLiteral("正在检测更新..."), design::kUpdateStatus)),
+      m_updates(m_updateStatus, m_menus->items(), m_services.settings, m_services.prompts, m_services.shell,
+                m_updateCheck),
       m_imageTools(m_client),
       m_preview(m_client, m_document),
       m_brightness(m_client, m_services.settings),
@@ -133,6 +144,8 @@ void MainWindow::connectControls() {
     m_menus->connectStorage();
     m_brightness.connectStorage();
     m_promotion.connectControls();
+    m_updates.connectControls();
+    connect(&m_updateCheck, &UpdateCheck::promotionLoaded, &m_promotion, &PromotionPanel::show);
     const MainMenus& items = m_menus->items();
     connect(items.debug, &QAction::triggered, this, [this](bool on) { m_document.log().setEnabled(on); });
     connect(items.close, &QAction::triggered, this, &QMainWindow::close);
@@ -146,6 +159,10 @@ void MainWindow::connectControls() {
             [this](const QString& why) { m_services.prompts.message(why, PromptIcon::Error); });
     connect(&m_toolbar, &MainToolbar::idSubModeChosen, this, [this](IdSubMode mode) { m_storedIdSubMode.set(mode); });
     connect(&m_saving.listPanel(), &ScanListPanel::previewHidden, this, &MainWindow::applyLayout);
+}
+
+void MainWindow::startUpdateCheck() {
+    m_updates.start([this] { return m_promotion.wanted(); });
 }
 
 void MainWindow::pressMainButton(MainButton button) {

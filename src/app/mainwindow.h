@@ -13,6 +13,7 @@
 #include "app/saveworkflow.h"
 #include "app/scanworkflow.h"
 #include "app/toolbardispatch.h"
+#include "app/updatestatus.h"
 #include "document/pagedocument.h"
 
 #include <QMainWindow>
@@ -43,6 +44,7 @@ public:
     PercentPanel& progress() { return m_progress; }
     PromotionPanel& promotion() { return m_promotion; }
     QLabel* updateStatus() const { return m_updateStatus; }
+    UpdateStatus& updates() { return m_updates; }
     ScanWorkflow& scanning() { return m_scanning; }
     SaveWorkflow& saving() { return m_saving; }
     ToolbarProcedures& procedures() { return m_dispatch.procedures(); }
@@ -55,6 +57,8 @@ public:
     void pressImageButton(ImageButton button);
     /// Re-applies the layout rule for the current client size.
     void applyLayout();
+    /// Starts the update check in the background; the window never waits for it.
+    void startUpdateCheck();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -73,8 +77,10 @@ private:
     MainToolbar m_toolbar;
     DevicePanel m_devices;
     SavePanel m_savePanel;
+    UpdateCheck m_updateCheck;
     PromotionPanel m_promotion;
     QLabel* m_updateStatus;
+    UpdateStatus m_updates;
     ImageToolbar m_imageTools;
     PreviewPane m_preview;
     BrightnessPanel m_brightness;

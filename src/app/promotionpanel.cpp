@@ -3,8 +3,10 @@
 #include "app/designgeometry.h"
 #include "app/placement.h"
 #include "platform/prompts.h"
+#include "platform/shell.h"
 #include "settings/settingkeys.h"
 #include "ui/eventhooks.h"
+#include "updates/weblink.h"
 
 #include <QPixmap>
 
@@ -12,8 +14,9 @@ namespace vellumo {
 
 using namespace placement;
 
-PromotionPanel::PromotionPanel(QWidget* client, Settings& settings, Prompts& prompts)
-    : m_prompts(prompts), m_storedOff(settings, keys::kPromotionOff) {
+PromotionPanel::PromotionPanel(QWidget* client, Settings& settings, Prompts& prompts, Shell& shell, QUrl defaultLink)
+    : m_prompts(prompts), m_shell(shell), m_defaultLink(std::move(defaultLink)),
+      m_storedOff(settings, keys::kPromotionOff) {
     m_picture = place<QLabel>(client, design::kPromotionPicture);
     m_picture->setAccessibleName(QStringLiteral("推荐图片"));
     m_picture->setScaledContents(true);
@@ -30,6 +33,22 @@ void PromotionPanel::restore() {
 
 void PromotionPanel::connectControls() {
     onLeftPress(m_toggle, [this] { onTogglePressed(); });
+    onLeftRelease(m_picture, [this] { onPictureReleased(); });
+    connect(&m_reel, &PromotionReel::pictureShown, this,
+            [this](const QImage& picture) { m_picture->setPixmap(QPixmap::fromImage(picture)); });
+}
+
+void PromotionPanel::show(const std::vector<PromotionEntry>& entries) {
+    if (wanted())
+        m_reel.load(entries);
+}
+
+void PromotionPanel::onPictureReleased() {
+    if (!wanted())
+        return;
+    const QUrl link = m_reel.linkToOpen(m_defaultLink);
+    if (isOpenableLink(link))
+        m_shell.open(link);
 }
 
 void PromotionPanel::setState(PromotionState state) {
@@ -45,6 +64,7 @@ void PromotionPanel::onTogglePressed() {
     if (m_state == PromotionState::Showing) {
         m_storedOff.set(true);
         setState(PromotionState::Closed);
+        m_reel.stop();
         m_picture->setPixmap(QPixmap());
         m_prompts.message(QStringLiteral("广告已关闭"), PromptIcon::Information);
         return;

@@ -1,5 +1,7 @@
 #include "platform/qtpump.h"
 
+#include "platform/timescale.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,12 +11,7 @@
 
 namespace vellumo {
 
-QtPump::QtPump() {
-    bool ok = false;
-    const double scale = qEnvironmentVariable("VELLUMO_TIME_SCALE").toDouble(&ok);
-    if (ok && std::isfinite(scale) && scale > 0)
-        m_scale = scale;
-}
+QtPump::QtPump() : m_scale(vellumo::timeScale()) {}
 
 bool QtPump::waitWhile(const std::function<bool()>& condition, int stepMs, int maxSteps,
                        const std::function<void(int step)>& onStep) {

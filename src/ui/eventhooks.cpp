@@ -50,4 +50,13 @@ void onLeftPress(QWidget* control, std::function<void()> action) {
     }, std::move(action), true);
 }
 
+void onLeftRelease(QWidget* control, std::function<void()> action) {
+    hook(control, [control](QEvent* e) {
+        if (e->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(e);
+        return mouse->button() == Qt::LeftButton && control->rect().contains(mouse->position().toPoint());
+    }, std::move(action), false);
+}
+
 } // namespace vellumo

@@ -12,5 +12,7 @@ void onFocusIn(QWidget* control, std::function<void()> action);
 void onFocusOut(QWidget* control, std::function<void()> action);
 /// Runs an action when the left mouse button is pressed on a control (labels have no click signal).
 void onLeftPress(QWidget* control, std::function<void()> action);
+/// Runs an action when the left mouse button is released over a control.
+void onLeftRelease(QWidget* control, std::function<void()> action);
 
 } // namespace vellumo

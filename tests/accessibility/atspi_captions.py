@@ -2,7 +2,8 @@
 """Lists every accessible node of the running Vellumo application through AT-SPI and checks
 that the given captions are all reachable: a control's caption must be carried by a node that
 is not a label (a field named only by the label beside it is not reachable), a caption marked
-"label:" may be carried by a label. Exit 0 when every caption is reachable."""
+"label:" may be carried by a label, and "a|b" is reachable when either text is (a label
+that changes soon after start). Exit 0 when every caption is reachable."""
 import sys
 import time
 
@@ -46,7 +47,7 @@ def main():
 
     def reachable(entry):
         if entry.startswith("label:"):
-            return entry[len("label:"):] in names
+            return any(text in names for text in entry[len("label:"):].split("|"))
         return bool(names.get(entry, set()) - {"label"})
 
     missing = [caption for caption in wanted if not reachable(caption)]

@@ -1,0 +1,33 @@
+#include "ui/updatewindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace vellumo {
+
+UpdateWindow::UpdateWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("软件更新"));
+    setFixedSize(300, 176);
+    auto* text = new QLabel(QStringLiteral(" 发现新版本,是否更新?"), this);
+    text->setGeometry(24, 40, 252, 40);
+    addButton(QStringLiteral("前往下载"), 12, UpdateChoice::Download);
+    addButton(QStringLiteral("暂不更新"), 108, UpdateChoice::NotNow);
+    addButton(QStringLiteral("忽略更新"), 204, UpdateChoice::Ignore);
+}
+
+void UpdateWindow::addButton(const QString& caption, int left, UpdateChoice choice) {
+    auto* button = new QPushButton(caption, this);
+    button->setGeometry(left, 120, 84, 30);
+    connect(button, &QPushButton::clicked, this, [this, choice] {
+        m_choice = choice;
+        accept();
+    });
+}
+
+UpdateChoice UpdateWindow::ask(QWidget* parent) {
+    UpdateWindow window(parent);
+    window.exec();
+    return window.choice();
+}
+
+} // namespace vellumo
