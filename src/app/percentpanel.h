@@ -18,12 +18,15 @@ public:
     /// Shows the panel above everything with "0%", or hides it.
     void setShown(bool shown);
     void setPercent(int percent);
+    /// The caption line, e.g. "等待响应" while a remote scan waits for its host.
+    void setCaption(const QString& caption);
 
     QFrame* panel() const { return m_panel; }
     QLabel* percentLabel() const { return m_percent; }
 
 private:
     QFrame* m_panel = nullptr;
+    QLabel* m_caption = nullptr;
     QLabel* m_percent = nullptr;
 };
 
