@@ -1,25 +1,24 @@
 #pragma once
 
 #include "platform/result.h"
+#include "sharing/shareaddresses.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
-#include <QUrl>
-
-class QNetworkReply;
+#include <QTcpSocket>
 
 namespace vellumo {
 
-/// Fetches a shared image into memory: no proxy, no redirects, and no more than a picture file
-/// may hold. The end of the transfer is reported once through `ended`.
+/// Fetches the shared image from a host's image server into memory, from this machine's own
+/// sharing address (the host serves the image to that address only). No proxy, no redirects,
+/// and never more than a picture file may hold. The end is reported once through `ended`.
 class ImageDownload final : public QObject {
     Q_OBJECT
 public:
-    explicit ImageDownload(QObject* parent = nullptr);
+    explicit ImageDownload(ShareAddresses addresses, QObject* parent = nullptr);
 
     /// False when the transfer cannot be started.
-    bool start(const QUrl& url);
+    bool start(const QString& hostAddress, int port);
     /// Stops a running transfer; it ends as failed.
     void abort();
     /// The image bytes, or why the transfer failed; valid after `ended`.
@@ -30,12 +29,17 @@ signals:
 
 private:
     void onData();
-    void onFinished();
+    void end(Result<QByteArray> result);
 
-    QNetworkAccessManager m_manager;
-    QNetworkReply* m_reply = nullptr;
-    QByteArray m_data;
+    ShareAddresses m_addresses;
+    QTcpSocket m_socket;
+    QByteArray m_received;
+    bool m_running = false;
     Result<QByteArray> m_result = Result<QByteArray>::failure(QString());
 };
+
+/// The body of a complete "200" response with a Content-Length; an error for anything else.
+/// Nothing (an empty error) while the response is still incomplete.
+Result<QByteArray> readImageResponse(const QByteArray& received, bool complete);
 
 } // namespace vellumo

@@ -24,7 +24,8 @@ void showError(Prompts& prompts, const QString& text) {
 } // namespace
 
 RemoteScan::RemoteScan(Collaborators collaborators, WaitingView view, Receive receive, QObject* parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_view(std::move(view)), m_receive(std::move(receive)) {
+    : QObject(parent), m_c(std::move(collaborators)), m_view(std::move(view)), m_receive(std::move(receive)),
+      m_download(m_c.node.addresses()) {
     connect(&m_download, &ImageDownload::ended, this,
             [this](bool failed) { m_c.node.setReplyCode(failed ? replycode::kFailed : 0); });
 }
@@ -69,6 +70,8 @@ void RemoteScan::askHost() {
     }
     switch (m_c.node.replyCode()) {
     case replycode::kAccepted: break;
+    // A quick host's "finished" may overtake its "accepted" within one wait step.
+    case replycode::kImageReady: return;
     case replycode::kFailed: showError(m_c.prompts, QStringLiteral("扫描出错 错误代码：-1")); return;
     case replycode::kLocalScan: showError(m_c.prompts, QStringLiteral("扫描仪繁忙,扫描出错 错误代码：3")); return;
     default: return;
@@ -92,12 +95,7 @@ QString RemoteScan::chooseDownloadFile() const {
 void RemoteScan::fetchImage(const QString& hostAddress, int transferPort) {
     m_c.node.setReplyCode(ShareNode::kNoReply);
     m_file = chooseDownloadFile();
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(hostAddress);
-    url.setPort(transferPort);
-    url.setPath(QStringLiteral("/"));
-    if (!m_c.node.addresses().mayReach(QHostAddress(hostAddress)) || !m_download.start(url)) {
+    if (!m_download.start(hostAddress, transferPort)) {
         showError(m_c.prompts, QStringLiteral("图片传送失败"));
         return;
     }
