@@ -165,6 +165,8 @@ public:
 
 TEST_F(TwoHosts, ForgedMutatedReplayedAndReflectedDatagramsChangeNothing) {
     host.window->menus().items().debug->trigger();
+    // The client listens, so that anything reflected to it would show in its lists.
+    ASSERT_TRUE(client.window->sharing().node().bindCommandPort(2030));
     Intruder intruder;
     const QByteArray ownRequest = intruder.sealed(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}));
     intruder.send(ownRequest);
@@ -187,7 +189,6 @@ TEST_F(TwoHosts, ForgedMutatedReplayedAndReflectedDatagramsChangeNothing) {
         intruder.send(datagram);
     // A forged host entry naming another address than its own never reaches the client's list.
     intruder.send(intruder.sealed(composeDiscoveryReply({"127.0.0.9", 2030, 3550}, "X\x01", "fake")), kClientAddress);
-    client.window->sharing().node().bindCommandPort(2030);
 
     EXPECT_TRUE(intruder.replies(pump).isEmpty());
     EXPECT_TRUE(host.fake().acquisitions.empty());
