@@ -100,6 +100,31 @@ TEST_F(TwoHosts, RemoteScanLandsOnTheClientsBoard) {
     EXPECT_EQ(host.window->document().scan().hostState, "0");
 }
 
+// The host gives up after its 60 steps, is idle again, and drops an image that comes too late.
+TEST_F(TwoHosts, ATimedOutRemoteScanLeavesTheHostIdle) {
+    search();
+    host.fake().silentWhenUnscripted = true;
+    ASSERT_TRUE(client.choose(100));
+    client.window->pressMainButton(MainButton::PlainScan);
+    // The host's "-1" after its "10" ends the client's wait without a message.
+    EXPECT_TRUE(client.prompts.shown.empty()) << client.prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(client.window->document().currentImage().isNull());
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+    ASSERT_EQ(host.fake().acquisitions.size(), 1u);
+
+    // Again, asked directly, so that the scanner's page can come before its stop is through.
+    host.window->sharing().host().onScanRequest({{kClientAddress, 2030, 3050}, "Demo A", "210", "297", "100", 2});
+    ScanState& state = host.window->document().scan();
+    EXPECT_EQ(state.hostState, "0");
+    Q_EMIT host.fake().imageEvent(FakeScanner::bmpPage(50, 60, Qt::blue));
+    EXPECT_TRUE(host.window->document().currentImage().isNull());
+    EXPECT_TRUE(host.window->sharing().host().server().image().isEmpty());
+    pump.waitWhile([] { return true; }, 100, 1);
+    EXPECT_FALSE(state.flags.remoteScan);
+    EXPECT_FALSE(host.scanner->isBusy());
+    EXPECT_EQ(client.window->sharing().node().replyCode(), replycode::kFailed);
+}
+
 struct ReplyCase {
     const char* name;
     std::function<void(Machine& host)> prepare;
