@@ -1,46 +1,10 @@
 #include "sharing/imagedownload.h"
 
-#include "imaging/picturefile.h"
+#include "sharing/imagerequest.h"
 
 #include <QNetworkProxy>
 
 namespace vellumo {
-
-namespace {
-constexpr qsizetype kMaxHeaderBytes = 8 * 1024;
-}
-
-Result<QByteArray> readImageResponse(const QByteArray& received, bool complete) {
-    using R = Result<QByteArray>;
-    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
-    if (headerEnd < 0 || headerEnd > kMaxHeaderBytes) {
-        if (headerEnd > kMaxHeaderBytes || received.size() > kMaxHeaderBytes)
-            return R::failure(QStringLiteral("应答头过长"));
-        return R::failure(complete ? QStringLiteral("应答不完整") : QString());
-    }
-    const QList<QByteArray> lines = received.left(headerEnd).split('\n');
-    if (!lines.first().startsWith("HTTP/1.1 200 "))
-        return R::failure(QStringLiteral("应答不是图片"));
-    qint64 length = -1;
-    for (const QByteArray& line : lines) {
-        if (line.toLower().startsWith("content-length:")) {
-            bool ok = false;
-            length = line.mid(15).trimmed().toLongLong(&ok);
-            if (!ok || length < 0)
-                return R::failure(QStringLiteral("应答长度无效"));
-        }
-    }
-    if (length < 0)
-        return R::failure(QStringLiteral("应答长度无效"));
-    if (length > kMaxPictureFileBytes)
-        return R::failure(QStringLiteral("图片超过允许的大小"));
-    const qsizetype bodyStart = headerEnd + 4;
-    if (received.size() - bodyStart < length)
-        return R::failure(complete ? QStringLiteral("应答不完整") : QString());
-    if (received.size() - bodyStart > length)
-        return R::failure(QStringLiteral("应答长度不符"));
-    return received.mid(bodyStart);
-}
 
 ImageDownload::ImageDownload(ShareAddresses addresses, QObject* parent)
     : QObject(parent), m_addresses(std::move(addresses)) {

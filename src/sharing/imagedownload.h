@@ -38,8 +38,4 @@ private:
     Result<QByteArray> m_result = Result<QByteArray>::failure(QString());
 };
 
-/// The body of a complete "200" response with a Content-Length; an error for anything else.
-/// Nothing (an empty error) while the response is still incomplete.
-Result<QByteArray> readImageResponse(const QByteArray& received, bool complete);
-
 } // namespace vellumo

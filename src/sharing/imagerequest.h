@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
 
 namespace vellumo {
@@ -18,5 +20,10 @@ ImageRequest readImageRequest(const QByteArray& received);
 
 /// The whole HTTP response that carries the image, byte for byte as clients expect it.
 QByteArray imageResponse(const QByteArray& image);
+
+/// The body of a complete "200" response with a Content-Length of at most the picture cap; an
+/// error for anything else. While the response is still coming (`complete` false) and nothing
+/// is wrong yet, an error with an empty text.
+Result<QByteArray> readImageResponse(const QByteArray& received, bool complete);
 
 } // namespace vellumo

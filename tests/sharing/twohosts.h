@@ -13,14 +13,13 @@
 
 namespace vellumo::test {
 
-/// One machine of a sharing test: a main window on its own loopback address and program folder.
+/// One machine of a sharing test: a main window on its own loopback addresses and program folder.
 struct Machine {
-    Machine(const QString& address, const QString& settingsText, std::unique_ptr<Scanner> used, QtPump& pump)
+    Machine(const QStringList& addresses, const QString& settingsText, std::unique_ptr<Scanner> used, QtPump& pump)
         : scanner(std::move(used)) {
         home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n") + settingsText);
         window = std::make_unique<MainWindow>(AppServices{settings, prompts, pump, clock, shell, *this->scanner,
-                                                          printer, home.program(), home.desktop(), 1000,
-                                                          QStringList{address}});
+                                                          printer, home.program(), home.desktop(), 1000, addresses});
     }
     FakeScanner& fake() { return static_cast<FakeScanner&>(*scanner); }
     QComboBox* deviceList() { return window->devices().deviceList(); }

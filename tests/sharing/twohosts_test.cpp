@@ -29,8 +29,8 @@ const QString kRemoteEntry = QStringLiteral("前台") + QChar(5) + QStringLitera
 class TwoHosts : public ::testing::Test {
 protected:
     explicit TwoHosts(const QString& hostSettings = kShared, std::unique_ptr<Scanner> hostScanner = fakeScanner("Demo A"))
-        : host(kHostAddress, hostSettings, std::move(hostScanner), pump),
-          client(kClientAddress, QStringLiteral("搜索共享=1\n"), fakeScanner("Client scanner"), pump) {
+        : host({kHostAddress}, hostSettings, std::move(hostScanner), pump),
+          client({kClientAddress}, QStringLiteral("搜索共享=1\n"), fakeScanner("Client scanner"), pump) {
         host.window->scanning().refresh();
     }
     /// "刷新" on the client: its own scanner, then the search.
