@@ -49,7 +49,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_preview(m_client, m_document),
       m_brightness(m_client, m_services.settings),
       m_progress(m_client, QStringLiteral("正在处理图片")),
-      m_waiting(m_client, QStringLiteral("正在搜索")),
+      m_waiting(m_client, QStringLiteral("正在搜索"), true),
       m_scanning(m_services, m_document, m_devices, *m_menus, m_progress),
       m_saving(m_client, m_services, m_document, m_devices, m_savePanel, m_menus->items().customNaming),
       m_dispatch({m_services.prompts, m_services.shell, m_document, m_devices, m_savePanel, *m_menus, m_toolbar}),

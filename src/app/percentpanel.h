@@ -13,7 +13,8 @@ namespace vellumo {
 class PercentPanel final : public QObject {
     Q_OBJECT
 public:
-    PercentPanel(QWidget* client, const QString& caption);
+    /// `animated`: a running busy bar under the caption, for waits without a known end.
+    PercentPanel(QWidget* client, const QString& caption, bool animated = false);
 
     /// Shows the panel above everything with "0%", or hides it.
     void setShown(bool shown);
