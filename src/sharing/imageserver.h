@@ -36,7 +36,6 @@ public:
     /// The shared image and the client address that may fetch it.
     void share(const QByteArray& image, const QString& owner);
     const QByteArray& image() const { return m_image; }
-    const QString& owner() const { return m_owner; }
 
 private:
     void accept();

@@ -49,8 +49,6 @@ public:
 
     /// `keepBoard`: overlay mode or a first ID side; otherwise the board is cleared first.
     void run(const RemoteScanFields& fields, bool keepBoard);
-    /// The file the last image was written to.
-    const QString& downloadFile() const { return m_file; }
 
 private:
     bool waitForReply(int stepMs);
@@ -63,6 +61,7 @@ private:
     WaitingView m_view;
     Receive m_receive;
     ImageDownload m_download;
+    /// Where the last image was written: "download.bmp", or a random name when that is stuck.
     QString m_file;
 };
 

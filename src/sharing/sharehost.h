@@ -44,10 +44,9 @@ public:
     /// The rotated image of a remote scan, from the image event.
     void handOver(const QByteArray& bmp);
 
+private:
     /// The local device-list entry a request may scan on: shared in "共享机器" and listed.
     std::optional<DeviceEntry> sharedEntry(const QString& scanner) const;
-
-private:
     void reply(const ShareEndpoint& to, qint16 code);
     bool startScan(const DeviceEntry& entry, const ScanRequest& request);
     void onAcquisitionFinished();

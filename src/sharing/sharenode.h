@@ -74,10 +74,8 @@ public:
     /// The local address chosen by the last search run; empty before.
     QString chosenAddress;
 
-    /// One datagram as the socket delivers it; public so that tests can hand in crafted ones.
-    void onDatagram(const QByteArray& payload, const QHostAddress& source);
-
 private:
+    void onDatagram(const QByteArray& payload, const QHostAddress& source);
     void readDatagrams();
     void drop(const QString& why, const QHostAddress& source);
     void answerDiscovery(const DiscoveryRequest& request);

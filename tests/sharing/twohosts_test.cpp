@@ -100,6 +100,24 @@ TEST_F(TwoHosts, RemoteScanLandsOnTheClientsBoard) {
     EXPECT_EQ(host.window->document().scan().hostState, "0");
 }
 
+// What arrives must be a picture before it lands on disk or the board.
+TEST_F(TwoHosts, ADownloadThatIsNoPictureIsRefusedAndLeavesNoFile) {
+    search();
+    host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
+    host.window->scanning().pipeline().hooks().remoteHandOver = [this](const QByteArray&) {
+        host.window->sharing().host().handOver("BM but no picture");
+    };
+    ASSERT_TRUE(client.choose(100));
+    client.window->pressMainButton(MainButton::PlainScan);
+
+    ASSERT_EQ(client.prompts.shown.size(), 1u);
+    EXPECT_TRUE(client.prompts.texts().first().startsWith(QStringLiteral("接收的图片无法使用：")));
+    EXPECT_EQ(client.prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_FALSE(QFile::exists(client.home.program() + "/download.bmp"));
+    EXPECT_TRUE(client.window->document().currentImage().isNull());
+    EXPECT_TRUE(client.window->isEnabled());
+}
+
 // The host gives up after its 60 steps, is idle again, and drops an image that comes too late.
 TEST_F(TwoHosts, ATimedOutRemoteScanLeavesTheHostIdle) {
     search();
