@@ -1,5 +1,5 @@
-// The image server's request reader and the client's response reader: any bytes give a verdict,
-// never a crash; a body that is accepted is exactly as long as its response said.
+// The image server's request reader and the client's response header reader: any bytes give a
+// verdict, never a crash; an accepted header is a "200" announcing a length within the cap.
 #include "sharing/imagerequest.h"
 
 #include <cstdint>
@@ -13,16 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (verdict == vellumo::ImageRequest::Incomplete && bytes.size() > vellumo::kMaxImageRequestBytes)
         std::abort();
 
-    for (const bool complete : {false, true}) {
-        const auto body = vellumo::readImageResponse(bytes, complete);
-        if (body && !bytes.endsWith(body.value()))
-            std::abort();
-        if (!body && complete && body.error().isEmpty())
-            std::abort();
-    }
-    // Our own response always reads back to the body it carries.
-    const auto own = vellumo::readImageResponse(vellumo::imageResponse(bytes), true);
-    if (!own || own.value() != bytes)
+    const auto length = vellumo::readImageResponseHeader(bytes);
+    if (length && (*length < 0 || !bytes.startsWith("HTTP/1.1 200 ")))
+        std::abort();
+    if (!length && length.error().isEmpty())
+        std::abort();
+    // Our own response header always announces the body it carries.
+    const QByteArray own = vellumo::imageResponse(bytes);
+    const auto ownLength = vellumo::readImageResponseHeader(own.left(own.indexOf("\r\n\r\n")));
+    if (!ownLength || *ownLength != bytes.size())
         std::abort();
     return 0;
 }

@@ -14,7 +14,8 @@ ImageDownload::ImageDownload(ShareAddresses addresses, QObject* parent)
     });
     connect(&m_socket, &QTcpSocket::readyRead, this, &ImageDownload::onData);
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
-        end(readImageResponse(m_received, true));
+        onData();
+        end(Result<QByteArray>::failure(QStringLiteral("应答不完整")));
     });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
@@ -28,6 +29,7 @@ bool ImageDownload::start(const QString& hostAddress, int port) {
         return false;
     m_socket.abort();
     m_received.clear();
+    m_bodyLength = -1;
     m_result = Result<QByteArray>::failure(QString());
     // From the address the host knows this machine by, which is the one it serves.
     if (m_addresses.fromEnvironment && !m_socket.bind(m_addresses.bindAddress()))
@@ -43,10 +45,32 @@ void ImageDownload::abort() {
 }
 
 void ImageDownload::onData() {
-    m_received += m_socket.readAll();
-    const Result<QByteArray> read = readImageResponse(m_received, false);
-    if (read || !read.error().isEmpty())
-        end(read);
+    using R = Result<QByteArray>;
+    if (!m_running)
+        return;
+    if (m_bodyLength < 0) {
+        m_received += m_socket.read(kMaxImageHeaderBytes + 4 - m_received.size());
+        const qsizetype headerEnd = m_received.indexOf("\r\n\r\n");
+        if (headerEnd < 0) {
+            if (m_received.size() > kMaxImageHeaderBytes)
+                end(R::failure(QStringLiteral("应答头过长")));
+            return;
+        }
+        const Result<qint64> length = readImageResponseHeader(m_received.left(headerEnd));
+        if (!length) {
+            end(R::failure(length.error()));
+            return;
+        }
+        // The rest is read into one buffer of the announced size, without copying it again.
+        m_bodyLength = *length;
+        m_received.remove(0, headerEnd + 4);
+        m_received.reserve(m_bodyLength);
+    }
+    m_received += m_socket.read(std::max<qint64>(0, m_bodyLength - m_received.size()));
+    if (m_received.size() > m_bodyLength || m_socket.bytesAvailable() > 0)
+        end(R::failure(QStringLiteral("应答长度不符")));
+    else if (m_received.size() == m_bodyLength)
+        end(std::exchange(m_received, QByteArray()));
 }
 
 void ImageDownload::end(Result<QByteArray> result) {

@@ -33,7 +33,10 @@ private:
 
     ShareAddresses m_addresses;
     QTcpSocket m_socket;
+    /// The header so far, then the body so far.
     QByteArray m_received;
+    /// The announced body length once the header is read; -1 before.
+    qint64 m_bodyLength = -1;
     bool m_running = false;
     Result<QByteArray> m_result = Result<QByteArray>::failure(QString());
 };

@@ -5,19 +5,9 @@
 
 namespace vellumo {
 
-namespace {
-constexpr qsizetype kMaxHeaderBytes = 8 * 1024;
-}
-
-Result<QByteArray> readImageResponse(const QByteArray& received, bool complete) {
-    using R = Result<QByteArray>;
-    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
-    if (headerEnd < 0 || headerEnd > kMaxHeaderBytes) {
-        if (headerEnd > kMaxHeaderBytes || received.size() > kMaxHeaderBytes)
-            return R::failure(QStringLiteral("应答头过长"));
-        return R::failure(complete ? QStringLiteral("应答不完整") : QString());
-    }
-    const QList<QByteArray> lines = received.left(headerEnd).split('\n');
+Result<qint64> readImageResponseHeader(const QByteArray& header) {
+    using R = Result<qint64>;
+    const QList<QByteArray> lines = header.split('\n');
     if (!lines.first().startsWith("HTTP/1.1 200 "))
         return R::failure(QStringLiteral("应答不是图片"));
     qint64 length = -1;
@@ -33,12 +23,7 @@ Result<QByteArray> readImageResponse(const QByteArray& received, bool complete) 
         return R::failure(QStringLiteral("应答长度无效"));
     if (length > kMaxPictureFileBytes)
         return R::failure(QStringLiteral("图片超过允许的大小"));
-    const qsizetype bodyStart = headerEnd + 4;
-    if (received.size() - bodyStart < length)
-        return R::failure(complete ? QStringLiteral("应答不完整") : QString());
-    if (received.size() - bodyStart > length)
-        return R::failure(QStringLiteral("应答长度不符"));
-    return received.mid(bodyStart);
+    return length;
 }
 
 ImageRequest readImageRequest(const QByteArray& received) {

@@ -8,6 +8,8 @@ namespace vellumo {
 
 /// The most a client may send the image server before its connection is closed.
 inline constexpr qsizetype kMaxImageRequestBytes = 8 * 1024;
+/// The longest response header a client reads.
+inline constexpr qsizetype kMaxImageHeaderBytes = 8 * 1024;
 
 enum class ImageRequest {
     Incomplete,  ///< nothing matching yet; more may come
@@ -21,9 +23,8 @@ ImageRequest readImageRequest(const QByteArray& received);
 /// The whole HTTP response that carries the image, byte for byte as clients expect it.
 QByteArray imageResponse(const QByteArray& image);
 
-/// The body of a complete "200" response with a Content-Length of at most the picture cap; an
-/// error for anything else. While the response is still coming (`complete` false) and nothing
-/// is wrong yet, an error with an empty text.
-Result<QByteArray> readImageResponse(const QByteArray& received, bool complete);
+/// The body length a response header (without its closing blank line) announces: it must be
+/// a "200" with a Content-Length of at most the picture cap; an error for anything else.
+Result<qint64> readImageResponseHeader(const QByteArray& header);
 
 } // namespace vellumo

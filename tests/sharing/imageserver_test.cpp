@@ -3,7 +3,9 @@
 #include "sharing/imagerequest.h"
 #include "sharing/imageserver.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,35 +17,77 @@ const QByteArray kRequest = "GET / HTTP/1.1\r\nHost: 127.0.0.2\r\n\r\n";
 TEST(ImageResponse, HasTheExactBytesAndLength) {
     // Placeholders inside the image stay as they are: the image goes in last.
     const QByteArray image = QByteArray("BMfilesize filename2 ") + QByteArray::fromHex("CEC4BCFECAFDBEDD") + '\0';
-    const QByteArray expected = QByteArray("HTTP/1.1 200 OK\r\nServer: ") + QByteArray::fromHex("CEC4BCFEB4ABCAE4") +
-                                "\r\nContent-Disposition: attachment; filename=\"image\"\r\n"
-                                "Content-Length: 30\r\n\r\n" + image;
+    const QByteArray header = QByteArray("HTTP/1.1 200 OK\r\nServer: ") + QByteArray::fromHex("CEC4BCFEB4ABCAE4") +
+                              "\r\nContent-Disposition: attachment; filename=\"image\"\r\n"
+                              "Content-Length: 30";
     ASSERT_EQ(image.size(), 30);
-    EXPECT_EQ(imageResponse(image), expected);
-    const Result<QByteArray> body = readImageResponse(expected, true);
-    ASSERT_TRUE(body.ok()) << body.error().toStdString();
-    EXPECT_EQ(body.value(), image);
+    EXPECT_EQ(imageResponse(image), header + "\r\n\r\n" + image);
+    const Result<qint64> length = readImageResponseHeader(header);
+    ASSERT_TRUE(length.ok()) << length.error().toStdString();
+    EXPECT_EQ(*length, 30);
 }
 
-TEST(ImageResponse, IncompleteOrWrongResponsesAreRefused) {
-    const QByteArray whole = imageResponse("BM1234");
-    struct Case { const char* name; QByteArray bytes; bool complete; bool waits; };
-    const Case cases[] = {
-        {"half the body, still coming", whole.left(whole.size() - 2), false, true},
-        {"half the body, closed", whole.left(whole.size() - 2), true, false},
-        {"more than its length", whole + "x", false, false},
-        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", true, false},
-        {"no length", "HTTP/1.1 200 OK\r\n\r\nBM", true, false},
-        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -4\r\n\r\n", true, false},
-        {"over the picture cap", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", false, false},
-        {"endless header", "HTTP/1.1 200 OK\r\n" + QByteArray(9000, 'h'), false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Result<QByteArray> read = readImageResponse(c.bytes, c.complete);
-        EXPECT_FALSE(read.ok());
-        EXPECT_EQ(read.error().isEmpty(), c.waits);
+/// Serves one fixed answer to whoever connects to 127.0.0.2:3050, then closes. The answer may
+/// come in two parts, the second a moment after the first.
+class CannedServer {
+public:
+    CannedServer(QByteArray first, QByteArray later) : m_first(std::move(first)), m_later(std::move(later)) {
+        EXPECT_TRUE(m_server.listen(QHostAddress("127.0.0.2"), 3050));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* client = m_server.nextPendingConnection();
+            client->write(m_first);
+            QTimer::singleShot(50, client, [this, client] {
+                client->write(m_later);
+                client->disconnectFromHost();
+            });
+        });
     }
+
+private:
+    QByteArray m_first;
+    QByteArray m_later;
+    QTcpServer m_server;
+};
+
+Result<QByteArray> download(const QByteArray& answer, const QByteArray& later = {}) {
+    CannedServer server(answer, later);
+    ImageDownload download(ShareAddresses::fixed({"127.0.0.3"}));
+    bool ended = false;
+    QObject::connect(&download, &ImageDownload::ended, [&] { ended = true; });
+    EXPECT_TRUE(download.start("127.0.0.2", 3050));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
+    return download.result();
+}
+
+TEST(ImageDownload, TakesExactlyTheAnnouncedBodyOfAnImageResponse) {
+    const QByteArray whole = imageResponse("BM1234");
+    struct Case { const char* name; QByteArray answer; };
+    const Case refused[] = {
+        {"body cut short", whole.left(whole.size() - 2)},
+        {"more than its length", whole + "x"},
+        {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
+        {"no length", "HTTP/1.1 200 OK\r\n\r\nBM"},
+        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -4\r\n\r\n"},
+        {"over the picture cap", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n"},
+        {"endless header", "HTTP/1.1 200 OK\r\n" + QByteArray(9000, 'h')},
+        {"nothing", QByteArray()},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Result<QByteArray> got = download(c.answer);
+        EXPECT_FALSE(got.ok());
+        EXPECT_FALSE(got.error().isEmpty());
+    }
+    // The body and more than it after the header has been read.
+    const qsizetype headerLength = whole.indexOf("\r\n\r\n") + 4;
+    {
+        const Result<QByteArray> got = download(whole.left(headerLength), whole.mid(headerLength) + "x");
+        EXPECT_FALSE(got.ok());
+        EXPECT_FALSE(got.error().isEmpty());
+    }
+    const Result<QByteArray> got = download(whole);
+    ASSERT_TRUE(got.ok()) << got.error().toStdString();
+    EXPECT_EQ(got.value(), "BM1234");
 }
 
 TEST(ImageRequest, OnlyTheImageLineWithinTheLimitCounts) {
