@@ -1,7 +1,10 @@
 #include "settings/gbk.h"
 #include "sharing/hostlist.h"
+#include "sharing/randomname.h"
 #include "sharing/sharemessage.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -99,6 +102,18 @@ TEST(HostList, AKnownAddressIsReplacedInPlace) {
     EXPECT_EQ(entries[2].text, QStringLiteral("two") + QChar(5) + "C");
     EXPECT_EQ(entries[2].value, 200);
     EXPECT_EQ(remoteScannerName(entries[2].text), "C");
+}
+
+// The stand-in name of a download that cannot replace "download.bmp".
+TEST(RandomName, SixDigitsOrCapitalsFreshEachTime) {
+    const QRegularExpression shape(QStringLiteral("^[0-9A-Z]{6}$"));
+    QSet<QString> seen;
+    for (int i = 0; i < 50; ++i) {
+        const QString name = randomName();
+        EXPECT_TRUE(shape.match(name).hasMatch()) << name.toStdString();
+        seen.insert(name);
+    }
+    EXPECT_GT(seen.size(), 45); // no fixed seed
 }
 
 } // namespace
