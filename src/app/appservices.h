@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace vellumo {
 
@@ -26,6 +28,8 @@ struct AppServices {
     QString desktopFolder;
     /// Screen height deciding the window height; 0 means the screen the window is on.
     int screenHeight = 0;
+    /// The machine's IPv4 addresses for sharing; nothing means VELLUMO_ADDRESSES or the interfaces.
+    std::optional<QStringList> addresses;
 };
 
 } // namespace vellumo

@@ -64,10 +64,11 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_preview(m_client, m_document),
       m_brightness(m_client, m_services.settings),
       m_progress(m_client, QStringLiteral("正在处理图片")),
-      m_waiting(m_client, QStringLiteral("正在搜索")),
+      m_waiting(m_client, QStringLiteral("正在搜索"), true),
       m_scanning(m_services, m_document, m_devices, *m_menus, m_progress),
       m_saving(m_client, m_services, m_document, m_devices, m_savePanel, m_menus->items().customNaming),
       m_dispatch({m_services.prompts, m_services.shell, m_document, m_devices, m_savePanel, *m_menus, m_toolbar}),
+      m_sharing(m_services, {m_document, m_devices, *m_menus, m_waiting, *this, m_scanning.pipeline()}),
       m_storedIdSubMode(m_services.settings, keys::kIdMode, IdSubMode::Copy, {IdSubMode::Copy, IdSubMode::Scan}) {
     setWindowTitle(QStringLiteral("Vellumo V4.5"));
     setObjectName(QStringLiteral("mainWindow"));
@@ -128,12 +129,8 @@ void MainWindow::restore() {
     m_brightness.restore();
     resize(1080, screenHeight() > 890 ? 900 : 690);
     m_saving.restore();
-    if (!m_menus->shareScanner())
-        setWindowTitle(QStringLiteral("Vellumo V4.5 共享未启动"));
-    m_shareName = TextSetting(settings, keys::kShareName).value();
-    if (m_shareName.isEmpty())
-        m_shareName = QStringLiteral("匿名");
-    // Sharing ports and the update check are started by their own modules once the window stands.
+    m_sharing.start();
+    // The update check is started by its own module once the window stands.
     m_document.scan().hostState = QStringLiteral("0");
     m_toolbar.setIdSubMode(m_storedIdSubMode.value());
 }

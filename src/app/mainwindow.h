@@ -12,6 +12,7 @@
 #include "app/savepanel.h"
 #include "app/saveworkflow.h"
 #include "app/scanworkflow.h"
+#include "app/sharingworkflow.h"
 #include "app/toolbardispatch.h"
 #include "app/updatestatus.h"
 #include "document/pagedocument.h"
@@ -49,7 +50,8 @@ public:
     SaveWorkflow& saving() { return m_saving; }
     ToolbarProcedures& procedures() { return m_dispatch.procedures(); }
     /// The name this machine's scanner is shared under.
-    const QString& shareName() const { return m_shareName; }
+    const QString& shareName() const { return m_sharing.shareName(); }
+    SharingWorkflow& sharing() { return m_sharing; }
 
     /// A main toolbar button, as pressed by the user.
     void pressMainButton(MainButton button);
@@ -89,8 +91,8 @@ private:
     ScanWorkflow m_scanning;
     SaveWorkflow m_saving;
     ToolbarDispatch m_dispatch;
+    SharingWorkflow m_sharing;
     Setting<IdSubMode> m_storedIdSubMode;
-    QString m_shareName;
 };
 
 } // namespace vellumo

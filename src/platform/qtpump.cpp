@@ -16,8 +16,8 @@ QtPump::QtPump() : m_scale(vellumo::timeScale()) {}
 bool QtPump::waitWhile(const std::function<bool()>& condition, int stepMs, int maxSteps,
                        const std::function<void(int step)>& onStep) {
     // A step is slept in short slices, so the wait ends soon after the condition clears
-    // instead of at the end of a whole step.
-    constexpr int kSliceMs = 50;
+    // instead of at the end of a whole step; a remote scan passes three such waits.
+    constexpr int kSliceMs = 10;
     const int scaled = std::max(0, static_cast<int>(std::lround(stepMs * m_scale)));
     for (int step = 1; step <= maxSteps; ++step) {
         if (!condition())

@@ -130,15 +130,21 @@ QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget
     return result;
 }
 
-QImage ImagePipeline::compose(const QImage& page, bool& plainPage) {
+QImage ImagePipeline::compose(const QImage& page, bool& plainPage, bool received) {
     DrawingSurface& board = m_c.document.board();
     const int w = board.width(), h = board.height();
     plainPage = false;
     ModeFlags& flags = m_c.document.scan().flags;
     if (flags.idSideOnePending) {
-        board.drawPicture(page, 0, 0, w, h);
+        if (received)
+            board.drawPicture(page, 0, 0, w, h, kWhite);
+        else
+            board.drawPicture(page, 0, 0, w, h);
         return page;
     }
+    // A received second side is composed by the run that asked for it.
+    if (flags.idSideTwoPending && received)
+        return page;
     if (flags.idSideTwoPending) {
         const QImage side = cleanUp(page, kWhite, CleanUpTarget::Colour);
         board.drawPicture(side, 0, 0, w, h, kWhite);
@@ -192,7 +198,11 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
     m_handling = outer;
 }
 
-void ImagePipeline::handle(const QByteArray& bmp) {
+void ImagePipeline::onReceivedImage(const QByteArray& bmp) {
+    handle(bmp, true);
+}
+
+void ImagePipeline::handle(const QByteArray& bmp, bool received) {
     m_now = m_controls ? m_controls() : PipelineControls{};
     PageDocument& document = m_c.document;
     ScanState& state = document.scan();
@@ -202,15 +212,15 @@ void ImagePipeline::handle(const QByteArray& bmp) {
         endWithoutPage(state.acquisition, decoded.error());
         return;
     }
-    const QImage page = turned(decoded.value());
+    const QImage page = received ? decoded.value() : turned(decoded.value());
     const int w = page.width(), h = page.height();
 
-    if (flags.remoteScan) {
+    if (flags.remoteScan && !received) {
         if (m_hooks.remoteHandOver)
             m_hooks.remoteHandOver(encodeBmp(page));
         return;
     }
-    if (flags.backgroundCapturePending) {
+    if (flags.backgroundCapturePending && !received) {
         writeBackgroundData(page);
         state.hostState = QStringLiteral("0");
         flags.backgroundCapturePending = false;
@@ -228,15 +238,15 @@ void ImagePipeline::handle(const QByteArray& bmp) {
     }
     document.board().setSize(w, h);
     bool plainPage = false;
-    const QImage shown = compose(page, plainPage);
+    const QImage shown = compose(page, plainPage, received);
     document.takeBoardAsPage();
 
-    if (plainPage && flags.feederBatch && m_now.feederMode1 && m_hooks.automaticSave)
+    if (!received && plainPage && flags.feederBatch && m_now.feederMode1 && m_hooks.automaticSave)
         m_hooks.automaticSave();
     if (flags.copyPending) {
         printPage(shown);
         flags.copyPending = false;
-    } else if (flags.idSideOnePending && m_hooks.secondSide) {
+    } else if (flags.idSideOnePending && !received && m_hooks.secondSide) {
         m_hooks.secondSide();
     }
     flags.scannerWait = false;

@@ -78,6 +78,9 @@ public:
     bool scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose = {});
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
+    /// A page scanned on another machine: the host has turned it already, and it is neither
+    /// handed over, nor background data, nor saved as a feeder page.
+    void onReceivedImage(const QByteArray& bmp);
     /// The running acquisition stopped with an error.
     void onAcquisitionFailed(const QString& message);
     /// The running acquisition ended; one that brought no page counts as failed.
@@ -91,12 +94,12 @@ private:
         std::uint64_t acquisition;
         QByteArray bmp;
     };
-    void handle(const QByteArray& bmp);
+    void handle(const QByteArray& bmp, bool received = false);
     void endWithoutPage(std::uint64_t acquisition, const QString& message);
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);
     void writeBackgroundData(const QImage& page);
-    QImage compose(const QImage& page, bool& plainPage);
+    QImage compose(const QImage& page, bool& plainPage, bool received);
     void printPage(const QImage& picture);
     ProgressReport progressReport();
 

@@ -12,7 +12,8 @@
 
 namespace vellumo::test {
 
-/// A main window over a private program directory, scripted prompts and a fixed clock.
+/// A main window over a private program directory, scripted prompts and a fixed clock. Its
+/// sharing address is its own loopback one, away from the sharing tests' hosts.
 struct MainWindowFixture {
     TempHome home;
     Settings settings{home.program()};
@@ -26,7 +27,8 @@ struct MainWindowFixture {
 
     MainWindow& open(int screenHeight = 1000) {
         window = std::make_unique<MainWindow>(
-            AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(), home.desktop(), screenHeight});
+            AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(), home.desktop(), screenHeight,
+                        QStringList{QStringLiteral("127.0.5.1")}});
         return *window;
     }
     PageDocument& document() { return window->document(); }

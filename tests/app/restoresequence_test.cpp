@@ -162,7 +162,7 @@ const RestoreCase kRestoreCases[] = {
          EXPECT_EQ(f.document().scan().colourTolerance, 15);
          EXPECT_EQ(f.document().scan().backgroundTolerance, 40);
          EXPECT_EQ(f.window->shareName(), QStringLiteral("前台"));
-         EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5"));
+         EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Vellumo V4.5 共享已启动"));
      }},
     {"CustomNameWithDailyReset", "自定义名称=ABC\n自定义重置=0\n", 1000, [](MainWindowFixture& f) {
          EXPECT_TRUE(f.menus().items().customNaming->isChecked());

@@ -1,0 +1,148 @@
+#include "app/sharingworkflow.h"
+
+#include "app/devicepanel.h"
+#include "app/mainmenubar.h"
+#include "app/percentpanel.h"
+#include "document/pagedocument.h"
+#include "platform/prompts.h"
+#include "scanning/imagepipeline.h"
+#include "settings/setting.h"
+#include "settings/settingkeys.h"
+#include "sharing/searchrun.h"
+#include "ui/networkchoicedialog.h"
+#include "ui/sharesetupdialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vellumo {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vellumo V4.5");
+
+ShareAddresses addressesOf(const AppServices& services) {
+    return services.addresses ? ShareAddresses::fixed(*services.addresses) : ShareAddresses::ofMachine();
+}
+
+} // namespace
+
+SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObject* parent)
+    : QObject(parent), m_services(services), m_p(parts),
+      m_node({services.settings, services.clock, parts.document.log(), addressesOf(services)}),
+      m_host({m_node, services.scanner, services.settings, services.pump, parts.document},
+             [this] { return localDevices(); }, [this] { return m_p.menus.showScannerDialog(); }),
+      m_remote({m_node, services.prompts, services.pump, parts.document, services.programDirectory},
+               {[this](bool shown) { setWaiting(shown); },
+                [this](const QString& status) { m_p.waiting.setCaption(status); },
+                [this](int percent) { m_p.waiting.setPercent(percent); },
+                [this](bool enabled) { m_p.window.setEnabled(enabled); }},
+               [this](const QByteArray& bmp) { m_p.pipeline.onReceivedImage(bmp); }) {
+    const MainMenus& items = m_p.menus.items();
+    m_node.shareOn = [share = items.shareScanner] { return share->isChecked(); };
+    m_node.searchOn = [search = items.searchShared] { return search->isChecked(); };
+    m_node.shareName = [this] { return m_shareName; };
+    m_node.scanRequested = [this](const ScanRequest& request) { m_host.onScanRequest(request); };
+    // Nothing listens while both switches are off; switching one on opens the ports.
+    connect(items.shareScanner, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            openPorts();
+    });
+
+    PipelineHooks& hooks = m_p.pipeline.hooks();
+    hooks.remoteHandOver = [this](const QByteArray& bmp) { m_host.handOver(bmp); };
+    hooks.remoteScan = [this] { remoteScan(); };
+    // After the device panel's own refresh has listed the local scanners.
+    connect(m_p.devices.refresh(), &QPushButton::clicked, this, [this] {
+        if (m_p.menus.items().searchShared->isChecked())
+            search();
+    });
+    connect(items.shareSetup, &QAction::triggered, this, &SharingWorkflow::openSetup);
+}
+
+void SharingWorkflow::openPorts() {
+    if (!m_node.bound())
+        m_node.bindCommandPort(ShareNode::kCommandPort);
+    if (!m_host.server().isListening())
+        m_host.server().listen(ImageServer::kInitialPort);
+}
+
+void SharingWorkflow::start() {
+    m_shareName = TextSetting(m_services.settings, keys::kShareName).value();
+    if (m_shareName.isEmpty())
+        m_shareName = QStringLiteral("匿名");
+    if (!m_p.menus.shareScanner()) {
+        m_p.window.setWindowTitle(kTitle + QStringLiteral(" 共享未启动"));
+        return;
+    }
+    openPorts();
+    const bool started = m_node.startCommandPort();
+    m_p.window.setWindowTitle(kTitle + (started ? QStringLiteral(" 共享已启动") : QStringLiteral(" 共享未启动")));
+    const QStringList& addresses = m_node.addresses().list;
+    if (addresses.isEmpty()) {
+        m_services.prompts.message(QStringLiteral("软件未联网无法开启共享功能"), PromptIcon::Error);
+        return;
+    }
+    if (const std::optional<int> port = m_host.server().findTransferPort(addresses.first()))
+        m_node.setTransferPort(*port);
+}
+
+void SharingWorkflow::setWaiting(bool shown) {
+    if (shown)
+        m_p.waiting.setCaption(QStringLiteral("正在搜索"));
+    m_p.waiting.setShown(shown);
+}
+
+void SharingWorkflow::search() {
+    openPorts();
+    m_p.window.setEnabled(false);
+    setWaiting(true);
+    const bool searched = runSearch(
+        m_node, m_services.pump,
+        [this](const QStringList& addresses) { return NetworkChoiceDialog::choose(addresses, &m_p.window); },
+        [this](int percent) { m_p.waiting.setPercent(percent); });
+    if (searched) {
+        for (const DeviceEntry& entry : m_node.hosts().deviceEntries())
+            m_p.devices.deviceList()->addItem(entry.text, entry.value);
+    }
+    setWaiting(false);
+    m_p.window.setEnabled(true);
+}
+
+QVector<DeviceEntry> SharingWorkflow::localDevices() const {
+    QVector<DeviceEntry> entries;
+    const QComboBox* list = m_p.devices.deviceList();
+    for (int i = 0; i < list->count(); ++i) {
+        const int value = list->itemData(i).toInt();
+        if (!isRemoteEntry(value))
+            entries.push_back({list->itemText(i), value});
+    }
+    return entries;
+}
+
+void SharingWorkflow::applySetup(const QString& shareName, const QStringList& shared) {
+    TextSetting(m_services.settings, keys::kShareName).set(shareName);
+    m_shareName = shareName.isEmpty() ? m_node.chosenAddress : shareName;
+    TextSetting(m_services.settings, keys::kSharedDevices).set(sharedDevicesValue(shared));
+}
+
+void SharingWorkflow::openSetup() {
+    QStringList local;
+    for (const DeviceEntry& entry : localDevices())
+        local << entry.text;
+    const QStringList shared = sharedDeviceNames(TextSetting(m_services.settings, keys::kSharedDevices).value());
+    ShareSetupDialog dialog(local, shared, TextSetting(m_services.settings, keys::kShareName).value(), &m_p.window);
+    if (dialog.exec() == QDialog::Accepted)
+        applySetup(dialog.shareName(), dialog.tickedScanners());
+}
+
+void SharingWorkflow::remoteScan() {
+    const DevicePanel& d = m_p.devices;
+    RemoteScanFields fields{d.scanParameters().entryValue, d.deviceText(), d.paperWidthField()->text(),
+                            d.paperHeightField()->text(), d.resolutionField()->text(), int(d.colourMode())};
+    m_remote.run(fields, d.overlay() || m_p.document.scan().flags.idSideOnePending);
+}
+
+} // namespace vellumo

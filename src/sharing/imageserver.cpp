@@ -1,0 +1,87 @@
+#include "sharing/imageserver.h"
+
+#include "sharing/imagerequest.h"
+#include "sharing/sharenode.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace vellumo {
+
+namespace {
+constexpr int kProbeWaitMs = 1000;
+const char* const kReceived = "vellumoReceived";
+const char* const kRequest = "vellumoRequest";
+
+void closeNow(QTcpSocket* client) {
+    client->abort();
+    client->deleteLater();
+}
+} // namespace
+
+ImageServer::ImageServer(ShareAddresses addresses, std::function<bool()> serving, int idleLimitMs, QObject* parent)
+    : QObject(parent), m_addresses(std::move(addresses)), m_serving(std::move(serving)), m_idleLimitMs(idleLimitMs) {
+    connect(&m_server, &QTcpServer::newConnection, this, &ImageServer::accept);
+}
+
+bool ImageServer::listen(int port) {
+    m_server.close();
+    return m_server.listen(m_addresses.bindAddress(), quint16(port));
+}
+
+std::optional<int> ImageServer::findTransferPort(const QString& localAddress) {
+    for (int i = 1; i <= 10; ++i) {
+        const int port = 3540 + 10 * i;
+        if (!listen(port) || !m_addresses.mayReach(QHostAddress(localAddress)))
+            continue;
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress(localAddress), quint16(port));
+        if (probe.waitForConnected(kProbeWaitMs)) {
+            probe.abort();
+            return port;
+        }
+    }
+    listen(kInitialPort);
+    return std::nullopt;
+}
+
+void ImageServer::share(const QByteArray& image, const QString& owner) {
+    m_image = image;
+    m_owner = owner;
+}
+
+void ImageServer::accept() {
+    while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        connect(client, &QTcpSocket::readyRead, this, [this, client] { onData(client); });
+        // A client that has not asked for the image in time is closed; one being served stays.
+        QTimer::singleShot(m_idleLimitMs, client, [client] {
+            if (!client->property(kReceived).toBool())
+                closeNow(client);
+        });
+    }
+}
+
+void ImageServer::onData(QTcpSocket* client) {
+    if (client->property(kReceived).toBool()) {
+        client->readAll();
+        return;
+    }
+    QByteArray received = client->property(kRequest).toByteArray();
+    received += client->read(kMaxImageRequestBytes + 1 - received.size());
+    client->setProperty(kRequest, received);
+    switch (readImageRequest(received)) {
+    case ImageRequest::Incomplete: return;
+    case ImageRequest::TooLarge: closeNow(client); return;
+    case ImageRequest::Image: break;
+    }
+    client->setProperty(kReceived, true);
+    if (!m_serving() || m_image.isEmpty() || !sameAddress(m_owner, client->peerAddress())) {
+        closeNow(client);
+        return;
+    }
+    client->write(imageResponse(m_image));
+    client->disconnectFromHost();
+}
+
+} // namespace vellumo

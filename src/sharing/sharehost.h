@@ -1,0 +1,64 @@
+#pragma once
+
+#include "scanning/scansettings.h"
+#include "sharing/imageserver.h"
+#include "sharing/sharemessage.h"
+
+#include <QObject>
+#include <functional>
+
+namespace vellumo {
+
+class PageDocument;
+class Pump;
+class Scanner;
+class Settings;
+class ShareNode;
+
+/// Carries out clients' scan requests on this machine's scanner and hands the image to the
+/// image server. The host state lives in the page document's scan state: "0" idle, "2" serving
+/// a remote scan, "3" a local scan under way.
+///
+/// A remote scan that has not delivered its image after 60 one-second steps is answered "-1"
+/// and the host is idle again; the scanner is told to stop, and an image it still delivers is
+/// discarded.
+class ShareHost final : public QObject {
+    Q_OBJECT
+public:
+    struct Collaborators {
+        ShareNode& node;
+        Scanner& scanner;
+        Settings& settings;
+        Pump& pump;
+        PageDocument& document;
+    };
+    /// The main window's device list as it stands.
+    using DeviceList = std::function<QVector<DeviceEntry>()>;
+
+    ShareHost(Collaborators collaborators, DeviceList devices, std::function<bool()> showDialog,
+              QObject* parent = nullptr);
+
+    ImageServer& server() { return m_server; }
+
+    void onScanRequest(const ScanRequest& request);
+    /// The rotated image of a remote scan, from the image event.
+    void handOver(const QByteArray& bmp);
+
+private:
+    /// The local device-list entry a request may scan on: shared in "共享机器" and listed.
+    std::optional<DeviceEntry> sharedEntry(const QString& scanner) const;
+    void reply(const ShareEndpoint& to, qint16 code);
+    bool startScan(const DeviceEntry& entry, const ScanRequest& request);
+    void onAcquisitionFinished();
+
+    Collaborators m_c;
+    DeviceList m_devices;
+    std::function<bool()> m_showDialog;
+    ImageServer m_server;
+    /// The client of the request accepted last; its address owns the next image.
+    ShareEndpoint m_client;
+    bool m_acquisitionEnded = false;
+    bool m_abandoned = false;
+};
+
+} // namespace vellumo

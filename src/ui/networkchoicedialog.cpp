@@ -1,0 +1,33 @@
+#include "ui/networkchoicedialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vellumo {
+
+NetworkChoiceDialog::NetworkChoiceDialog(const QStringList& addresses, QWidget* parent)
+    : QDialog(parent), m_addresses(new QComboBox(this)) {
+    setWindowTitle(QStringLiteral("IP网段选择"));
+    setFixedSize(264, 93);
+    auto* caption = new QLabel(QStringLiteral("请选择网络："), this);
+    caption->setGeometry(8, 8, 72, 20);
+    caption->setBuddy(m_addresses);
+    m_addresses->setGeometry(80, 8, 168, 20);
+    m_addresses->setAccessibleName(QStringLiteral("请选择网络："));
+    m_addresses->addItems(addresses);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setGeometry(8, 35, 240, 24);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_chosen = m_addresses->currentText();
+        accept();
+    });
+}
+
+std::optional<QString> NetworkChoiceDialog::choose(const QStringList& addresses, QWidget* parent) {
+    NetworkChoiceDialog dialog(addresses, parent);
+    dialog.exec();
+    return dialog.chosen();
+}
+
+} // namespace vellumo

@@ -1,0 +1,48 @@
+#include "ui/sharesetupdialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace vellumo {
+
+ShareSetupDialog::ShareSetupDialog(const QStringList& localScanners, const QStringList& shared,
+                                   const QString& shareName, QWidget* parent)
+    : QDialog(parent), m_name(new QLineEdit(shareName, this)), m_scanners(new QListWidget(this)) {
+    setWindowTitle(QStringLiteral("IP网段选择"));
+    setFixedSize(259, 204);
+    auto* nameCaption = new QLabel(QStringLiteral("设置共享名："), this);
+    nameCaption->setGeometry(8, 8, 72, 20);
+    nameCaption->setBuddy(m_name);
+    m_name->setGeometry(80, 8, 168, 20);
+    m_name->setAccessibleName(QStringLiteral("设置共享名："));
+    auto* listCaption = new QLabel(QStringLiteral("设置共享设备"), this);
+    listCaption->setGeometry(5, 30, 243, 24);
+    listCaption->setBuddy(m_scanners);
+    m_scanners->setGeometry(8, 56, 240, 88);
+    m_scanners->setAccessibleName(QStringLiteral("设置共享设备"));
+    for (const QString& scanner : localScanners) {
+        auto* item = new QListWidgetItem(scanner, m_scanners);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(shared.contains(scanner) ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setGeometry(8, 147, 240, 24);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString ShareSetupDialog::shareName() const {
+    return m_name->text();
+}
+
+QStringList ShareSetupDialog::tickedScanners() const {
+    QStringList ticked;
+    for (int i = 0; i < m_scanners->count(); ++i) {
+        if (m_scanners->item(i)->checkState() == Qt::Checked)
+            ticked << m_scanners->item(i)->text();
+    }
+    return ticked;
+}
+
+} // namespace vellumo

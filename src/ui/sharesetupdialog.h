@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+
+namespace vellumo {
+
+/// "设置共享设备": the share name and which local scanners are shared. It opens with the
+/// scanners shared now ticked; "确定" accepts with the ticked ones.
+class ShareSetupDialog final : public QDialog {
+    Q_OBJECT
+public:
+    ShareSetupDialog(const QStringList& localScanners, const QStringList& shared, const QString& shareName,
+                     QWidget* parent = nullptr);
+
+    QLineEdit* shareNameField() const { return m_name; }
+    QListWidget* scannerList() const { return m_scanners; }
+
+    QString shareName() const;
+    /// The ticked scanners, in list order.
+    QStringList tickedScanners() const;
+
+private:
+    QLineEdit* m_name;
+    QListWidget* m_scanners;
+};
+
+} // namespace vellumo

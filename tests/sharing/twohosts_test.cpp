@@ -1,0 +1,278 @@
+#include "sharing/twohosts.h"
+
+#include "app/mainmenubar.h"
+#include "document/pagedocument.h"
+#include "platform/demoscanner.h"
+#include "platform/sanescanner.h"
+#include "settings/gbk.h"
+#include "sharing/messagesealer.h"
+#include "sharing/sharemessage.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QTest>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+const QString kHostAddress = QStringLiteral("127.0.0.2");
+const QString kClientAddress = QStringLiteral("127.0.0.3");
+const QString kShared = QStringLiteral("共享=1\n共享名=前台\n共享机器=Demo A\x01\n");
+const QString kRemoteEntry = QStringLiteral("前台") + QChar(5) + QStringLiteral("Demo A");
+
+/// A host sharing "Demo A" on 127.0.0.2 and a searching client on 127.0.0.3.
+class TwoHosts : public ::testing::Test {
+protected:
+    explicit TwoHosts(const QString& hostSettings = kShared, std::unique_ptr<Scanner> hostScanner = fakeScanner("Demo A"))
+        : host({kHostAddress}, hostSettings, std::move(hostScanner), pump),
+          client({kClientAddress}, QStringLiteral("搜索共享=1\n"), fakeScanner("Client scanner"), pump) {
+        host.window->scanning().refresh();
+    }
+    /// "刷新" on the client: its own scanner, then the search.
+    void search() { client.window->devices().refresh()->click(); }
+    QStringList clientEntries() {
+        QStringList texts;
+        for (int i = 0; i < client.deviceList()->count(); ++i)
+            texts << client.deviceList()->itemText(i) + "=" + client.deviceList()->itemData(i).toString();
+        return texts;
+    }
+
+    ScopedEnv scale{"VELLUMO_TIME_SCALE", "0.05"};
+    QtPump pump;
+    Machine host;
+    Machine client;
+};
+
+TEST_F(TwoHosts, SharingStartsWithTheTitleAndItsPorts) {
+    EXPECT_EQ(host.window->windowTitle(), "Vellumo V4.5 共享已启动");
+    EXPECT_EQ(client.window->windowTitle(), "Vellumo V4.5 共享未启动");
+    EXPECT_EQ(host.window->sharing().node().commandPort(), 2030);
+    EXPECT_EQ(host.window->sharing().node().transferPort(), 3550);
+}
+
+TEST_F(TwoHosts, SearchListsTheOtherHostsSharedScanners) {
+    search();
+    EXPECT_EQ(clientEntries(), (QStringList{"Client scanner=0", kRemoteEntry + "=100"}));
+    EXPECT_TRUE(client.window->isEnabled());
+
+    // A second search after the host renamed itself: same host number, new name, no duplicate.
+    host.window->sharing().applySetup(QStringLiteral("二楼"), {"Demo A"});
+    search();
+    EXPECT_EQ(clientEntries(),
+              (QStringList{"Client scanner=0", QStringLiteral("二楼") + QChar(5) + "Demo A=100"}));
+    EXPECT_EQ(client.window->sharing().node().hosts().size(), 1);
+}
+
+class TwoHostsNothingShared : public TwoHosts {
+protected:
+    TwoHostsNothingShared() : TwoHosts(QStringLiteral("共享=1\n")) {}
+};
+
+TEST_F(TwoHostsNothingShared, AnEmptySharedListGivesNoEntry) {
+    search();
+    EXPECT_EQ(client.window->sharing().node().hosts().size(), 1);
+    EXPECT_EQ(clientEntries(), QStringList{"Client scanner=0"});
+}
+
+TEST_F(TwoHosts, RemoteScanLandsOnTheClientsBoard) {
+    search();
+    host.fake().script.push_back({{FakeScanner::bmpPage(320, 410, Qt::red)}});
+    ASSERT_TRUE(client.choose(100));
+    client.window->devices().resolutionField()->setText("150");
+    client.window->pressMainButton(MainButton::PlainScan);
+
+    EXPECT_TRUE(client.prompts.shown.empty()) << client.prompts.texts().join(" | ").toStdString();
+    const QImage& page = client.window->document().currentImage();
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(320, 410));
+    EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_TRUE(QFile::exists(client.home.program() + "/download.bmp"));
+    EXPECT_TRUE(client.window->isEnabled());
+    // The host scanned with the client's values and kept nothing of the page.
+    ASSERT_EQ(host.fake().acquisitions.size(), 1u);
+    EXPECT_EQ(host.fake().acquisitions[0].resolution, 150);
+    EXPECT_TRUE(host.window->document().currentImage().isNull());
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+}
+
+// What arrives must be a picture before it lands on disk or the board.
+TEST_F(TwoHosts, ADownloadThatIsNoPictureIsRefusedAndLeavesNoFile) {
+    search();
+    host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
+    host.window->scanning().pipeline().hooks().remoteHandOver = [this](const QByteArray&) {
+        host.window->sharing().host().handOver("BM but no picture");
+    };
+    ASSERT_TRUE(client.choose(100));
+    client.window->pressMainButton(MainButton::PlainScan);
+
+    ASSERT_EQ(client.prompts.shown.size(), 1u);
+    EXPECT_TRUE(client.prompts.texts().first().startsWith(QStringLiteral("接收的图片无法使用：")));
+    EXPECT_EQ(client.prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_FALSE(QFile::exists(client.home.program() + "/download.bmp"));
+    EXPECT_TRUE(client.window->document().currentImage().isNull());
+    EXPECT_TRUE(client.window->isEnabled());
+}
+
+// The host gives up after its 60 steps, is idle again, and drops an image that comes too late.
+TEST_F(TwoHosts, ATimedOutRemoteScanLeavesTheHostIdle) {
+    search();
+    host.fake().silentWhenUnscripted = true;
+    ASSERT_TRUE(client.choose(100));
+    client.window->pressMainButton(MainButton::PlainScan);
+    // The host's "-1" after its "10" ends the client's wait without a message.
+    EXPECT_TRUE(client.prompts.shown.empty()) << client.prompts.texts().join(" | ").toStdString();
+    EXPECT_TRUE(client.window->document().currentImage().isNull());
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+    ASSERT_EQ(host.fake().acquisitions.size(), 1u);
+
+    // Again, asked directly, so that the scanner's page can come before its stop is through.
+    host.window->sharing().host().onScanRequest({{kClientAddress, 2030, 3050}, "Demo A", "210", "297", "100", 2});
+    ScanState& state = host.window->document().scan();
+    EXPECT_EQ(state.hostState, "0");
+    Q_EMIT host.fake().imageEvent(FakeScanner::bmpPage(50, 60, Qt::blue));
+    EXPECT_TRUE(host.window->document().currentImage().isNull());
+    EXPECT_TRUE(host.window->sharing().host().server().image().isEmpty());
+    pump.waitWhile([] { return true; }, 100, 1);
+    EXPECT_FALSE(state.flags.remoteScan);
+    EXPECT_FALSE(host.scanner->isBusy());
+    EXPECT_EQ(client.window->sharing().node().replyCode(), replycode::kFailed);
+}
+
+struct ReplyCase {
+    const char* name;
+    std::function<void(Machine& host)> prepare;
+    QString message;
+};
+
+TEST_F(TwoHosts, AnsweredScanRequestsShowTheirMessages) {
+    search();
+    ASSERT_TRUE(client.choose(100));
+    const ReplyCase cases[] = {
+        {"local scan under way", [](Machine& h) { h.window->document().scan().hostState = "3"; },
+         "扫描仪繁忙,扫描出错 错误代码：3"},
+        {"scanner not shared",
+         [](Machine& h) {
+             h.window->document().scan().hostState = "0";
+             h.settings.write("共享机器", QStringLiteral("Other\x01"));
+         },
+         "扫描出错 错误代码：-1"},
+        {"host switched sharing off", [](Machine& h) { h.window->menus().items().shareScanner->setChecked(false); },
+         "网络扫描仪未响应,错误代码：0x010"},
+    };
+    for (const ReplyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(host);
+        client.prompts.shown.clear();
+        client.window->pressMainButton(MainButton::PlainScan);
+        EXPECT_EQ(client.prompts.texts(), QStringList{c.message});
+        EXPECT_TRUE(host.fake().acquisitions.empty());
+        EXPECT_TRUE(client.window->document().currentImage().isNull());
+    }
+}
+
+TEST_F(TwoHosts, AnEntryBeyondTheHostListIsRefusedAtOnce) {
+    search();
+    client.deviceList()->addItem("x" + QString(QChar(5)) + "y", 250);
+    ASSERT_TRUE(client.choose(250));
+    client.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_EQ(client.prompts.texts(), QStringList{"共享扫描仪溢出,错误代码：0x0102  1"});
+}
+
+/// Datagrams from a third machine on 127.0.0.4, sealed or not.
+class Intruder {
+public:
+    Intruder() { socket.bind(QHostAddress("127.0.0.4"), 4000); }
+    void send(const QByteArray& datagram, const QString& to = kHostAddress) {
+        socket.writeDatagram(datagram, QHostAddress(to), 2030);
+    }
+    QByteArray sealed(const QByteArray& text) { return sealer.seal(text, FixedClock().now().toMSecsSinceEpoch()); }
+    /// The opened replies that arrived within the wait.
+    QList<QByteArray> replies(QtPump& pump) {
+        pump.waitWhile([] { return true; }, 300, 1);
+        QList<QByteArray> opened;
+        while (socket.hasPendingDatagrams()) {
+            const auto reply = sealer.open(socket.receiveDatagram().data(), FixedClock().now().toMSecsSinceEpoch());
+            opened << (reply ? reply.value() : QByteArray("unopened"));
+        }
+        return opened;
+    }
+
+    QUdpSocket socket;
+    MessageSealer sealer{kDefaultShareKey};
+};
+
+TEST_F(TwoHosts, ForgedMutatedReplayedAndReflectedDatagramsChangeNothing) {
+    host.window->menus().items().debug->trigger();
+    // The client listens, so that anything reflected to it would show in its lists.
+    ASSERT_TRUE(client.window->sharing().node().bindCommandPort(2030));
+    Intruder intruder;
+    const QByteArray ownRequest = intruder.sealed(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}));
+    intruder.send(ownRequest);
+    ASSERT_EQ(intruder.replies(pump).size(), 1) << "a proper request is answered";
+
+    QByteArray mutated = intruder.sealed(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}));
+    mutated[30] = char(mutated[30] ^ 1);
+    const QByteArray bad[] = {
+        ownRequest,  // replayed
+        mutated,
+        MessageSealer(QStringLiteral("guess")).seal(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}),
+                                                    FixedClock().now().toMSecsSinceEpoch()),
+        composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}),  // not sealed
+        QByteArray(70000, 'x'),
+        // Reflection: the request names the client, so the answer would go to a third machine.
+        intruder.sealed(composeMessage(DiscoveryRequest{{kClientAddress, 2030, 3050}})),
+        intruder.sealed(composeMessage(ScanRequest{{kClientAddress, 2030, 3050}, "Demo A", "210", "297", "100", 2})),
+    };
+    for (const QByteArray& datagram : bad)
+        intruder.send(datagram);
+    // A forged host entry naming another address than its own never reaches the client's list.
+    intruder.send(intruder.sealed(composeDiscoveryReply({"127.0.0.9", 2030, 3550}, "X\x01", "fake")), kClientAddress);
+
+    EXPECT_TRUE(intruder.replies(pump).isEmpty());
+    EXPECT_TRUE(host.fake().acquisitions.empty());
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+    EXPECT_EQ(client.window->sharing().node().hosts().size(), 0);
+    EXPECT_EQ(client.window->sharing().node().replyCode(), ShareNode::kNoReply);
+    QFile log(host.home.program() + "/ts.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_GE(gbk::decode(log.readAll()).count(QStringLiteral("丢弃共享消息")), 6);
+}
+
+class DemoHost : public TwoHosts {
+protected:
+    static std::unique_ptr<Scanner> demo() {
+        const auto used = useDemoScanner();
+        EXPECT_TRUE(used.ok()) << used.error().toStdString();
+        return std::make_unique<SaneScanner>();
+    }
+    DemoHost() : TwoHosts(QStringLiteral("共享=1\n"), demo()) {}
+};
+
+TEST_F(DemoHost, ARemoteScanOfTheDemoScannerLandsOnTheClientsBoard) {
+    ASSERT_GT(host.deviceList()->count(), 0);
+    const QString demoName = host.deviceList()->itemText(0);
+    host.window->sharing().applySetup(QString(), {demoName});
+    search();
+    ASSERT_TRUE(client.choose(100));
+    // The share name was left empty before any search of the host's own: none in effect.
+    EXPECT_EQ(client.deviceList()->currentText(), QChar(5) + demoName);
+    client.window->devices().paperSizeList()->setCurrentIndex(2);
+    client.window->devices().paperWidthField()->setText("50");
+    client.window->devices().paperHeightField()->setText("40");
+    client.window->devices().resolutionField()->setText("100");
+    client.window->pressMainButton(MainButton::PlainScan);
+
+    EXPECT_TRUE(client.prompts.shown.empty()) << client.prompts.texts().join(" | ").toStdString();
+    const QImage& page = client.window->document().currentImage();
+    EXPECT_NEAR(page.width(), 197, 1); // 50 mm at 100 dpi
+    EXPECT_NEAR(page.height(), 157, 1);
+    EXPECT_EQ(client.window->document().board().width(), page.width());
+}
+
+} // namespace
+} // namespace vellumo::test
