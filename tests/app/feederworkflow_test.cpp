@@ -6,6 +6,7 @@
 #include "platform/sanescanner.h"
 #include "scanning/backgroundcalibration.h"
 #include "ui/feederpromptwindow.h"
+#include "ui/feederrunwindow.h"
 
 #include "../scanning/feederrig.h"
 
@@ -80,51 +81,91 @@ TEST(BackgroundMenu, GetBackgroundDataFilesTheCaptureUnderDeviceAndResolutionTex
     EXPECT_FALSE(w.scanner.acquisitions[0].showDialog);
 }
 
-// The whole batch with the demo scanner's feeder, which runs empty after ten sheets.
-TEST(FeederBatchWithTheDemoScanner, TenSheetsListedAndComposedIntoATenPagePdf) {
-    ASSERT_TRUE(useDemoScanner().ok());
+/// A main window on the demo scanner (SANE's test backend, whose feeder runs empty after ten
+/// sheets) at 25 dpi, saving as PDF until a batch makes it JPG.
+struct DemoWindow {
     TempHome home;
-    home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n输稿器模式=1\n"));
-    Settings settings(home.program());
+    Settings settings{home.program()};
     ScriptedPrompts prompts;
     QtPump pump;
     FixedClock clock;
     RecordingShell shell;
     RecordingPrinter printer;
     SaneScanner scanner;
-    MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(),
-                                  home.desktop(), 1000});
-    window.scanning().refresh();
-    window.devices().resolutionField()->setText(QStringLiteral("25"));
-    window.savePanel().formatList()->setCurrentIndex(3); // PDF: the batch saves JPG sheets instead
+    std::unique_ptr<MainWindow> window;
 
-    ScanList& list = window.saving().list();
-    list.append(home.root() + QStringLiteral("/earlier.jpg"));
+    explicit DemoWindow(const char* feederMode) {
+        home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n输稿器模式=") +
+                           QString::fromUtf8(feederMode) + QStringLiteral("\n"));
+        window = std::make_unique<MainWindow>(AppServices{settings, prompts, pump, clock, shell, scanner, printer,
+                                                          home.program(), home.desktop(), 1000});
+        window->scanning().refresh();
+        window->devices().resolutionField()->setText(QStringLiteral("25"));
+        window->savePanel().formatList()->setCurrentIndex(3);
+        window->saving().list().append(home.root() + QStringLiteral("/earlier.jpg"));
+    }
+    QString shown() const { return prompts.texts().join(QStringLiteral(" | ")); }
+    /// Presses button 4 with `drive` called every 50 ms while the batch's window is open.
+    void runBatch(const std::function<void(QWidget* modal, QTimer& driver)>& drive) {
+        QTimer driver;
+        driver.setInterval(50);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                drive(modal, driver);
+        });
+        driver.start();
+        window->pressMainButton(MainButton::FeederBatch);
+    }
+};
+
+TEST(FeederBatchWithTheDemoScanner, ModeOneListsTenSheetsAndComposesThemIntoATenPagePdf) {
+    ASSERT_TRUE(useDemoScanner().ok());
+    DemoWindow w("1");
     std::optional<std::vector<double>> pages;
-    QTimer driver;
-    driver.setInterval(50);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* prompt = qobject_cast<FeederPromptWindow*>(QApplication::activeModalWidget());
-        if (!prompt || scanner.isBusy())
+    w.runBatch([&](QWidget* modal, QTimer& driver) {
+        auto* prompt = qobject_cast<FeederPromptWindow*>(modal);
+        if (!prompt || w.scanner.isBusy())
             return;
         driver.stop();
         prompt->composeButton()->click();
-        const QStringList files =
-            QDir(window.savePanel().folder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        const QString folder = w.window->savePanel().folder();
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         if (files.size() == 1)
-            pages = pdfPageWidths(window.savePanel().folder() + QLatin1Char('/') + files[0]);
+            pages = pdfPageWidths(folder + QLatin1Char('/') + files[0]);
         prompt->stopButton()->click();
     });
-    driver.start();
-    window.pressMainButton(MainButton::FeederBatch);
 
-    EXPECT_EQ(list.count(), 11) << prompts.texts().join(" | ").toStdString();
-    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(" | ").toStdString();
-    EXPECT_EQ(window.savePanel().format(), 0);
+    EXPECT_EQ(w.window->saving().list().count(), 11) << w.shown().toStdString();
+    EXPECT_TRUE(w.prompts.shown.empty()) << w.shown().toStdString();
+    EXPECT_EQ(w.window->savePanel().format(), 0);
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->size(), 10u);
-    EXPECT_FALSE(window.document().scan().flags.feederBatch);
-    EXPECT_FALSE(window.document().scan().flags.quietBatch);
+    EXPECT_FALSE(w.window->document().scan().flags.feederBatch);
+    EXPECT_FALSE(w.window->document().scan().flags.quietBatch);
+}
+
+TEST(FeederBatchWithTheDemoScanner, ModeTwoTakesSheetBySheetUntilTheFeederIsEmpty) {
+    ASSERT_TRUE(useDemoScanner().ok());
+    DemoWindow w("2");
+    bool started = false;
+    w.runBatch([&](QWidget* modal, QTimer& driver) {
+        auto* window = qobject_cast<FeederRunWindow*>(modal);
+        if (!window)
+            return;
+        if (!started) {
+            window->countField()->setText(QStringLiteral("0"));
+            window->startButton()->click();
+            started = true;
+        } else if (w.window->feeder().feederRun().state() == FeederRunState::Idle) {
+            driver.stop();
+            window->reject();
+        }
+    });
+
+    EXPECT_EQ(w.window->feeder().feederRun().sheetsTaken(), 10) << w.shown().toStdString();
+    EXPECT_EQ(w.window->saving().list().count(), 11);
+    EXPECT_TRUE(w.prompts.shown.empty()) << w.shown().toStdString(); // the empty feeder ends the run quietly
+    EXPECT_FALSE(w.window->document().scan().flags.feederBatch);
 }
 
 } // namespace
