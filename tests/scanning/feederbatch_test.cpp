@@ -19,7 +19,9 @@ TEST(FeederBatch, SavesEverySheetAndComposesExactlyTheBatchIntoOnePdf) {
     BatchRig rig;
     rig.saveControls.format = 3; // PDF: sheets are saved as JPG instead
     // Entries from before the batch, which the PDF must leave out.
-    rig.list.append(rig.home.root() + QStringLiteral("/earlier.jpg"));
+    const QString earlier = rig.home.root() + QStringLiteral("/earlier.jpg");
+    ASSERT_TRUE(QImage(200, 300, QImage::Format_RGB32).save(earlier));
+    rig.list.append(earlier);
     rig.list.append(rig.home.root() + QStringLiteral("/earlier.pdf"));
     const int widths[] = {400, 440, 480};
     FakeScanner::Outcome sheets;
