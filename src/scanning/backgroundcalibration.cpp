@@ -7,7 +7,10 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace vellumo {
 
@@ -62,15 +65,32 @@ bool BackgroundCalibration::captureWhenOffered() {
     return false;
 }
 
+std::optional<QImage> BackgroundCalibration::backgroundPicture(const QString& file) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(file).constData(), &s) != 0)
+        return std::nullopt;
+    const std::array<qint64, 5> identity{qint64(s.st_dev), qint64(s.st_ino), qint64(s.st_size),
+                                         qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec,
+                                         qint64(s.st_ctim.tv_sec) * 1000000000 + s.st_ctim.tv_nsec};
+    if (m_loaded.file == file && m_loaded.identity == identity)
+        return m_loaded.picture;
+    m_loaded = {};
+    const auto loaded = Picture::fromFile(file);
+    if (!loaded)
+        return std::nullopt;
+    m_loaded = {file, identity, loaded->image().convertToFormat(QImage::Format_RGB32)};
+    return m_loaded.picture;
+}
+
 QImage BackgroundCalibration::correct(const QImage& page, const ProgressReport& progress) {
     if (!QFileInfo::exists(dataFile()) && !captureWhenOffered())
         return page;
-    const auto background = Picture::fromFile(dataFile());
+    const std::optional<QImage> background = backgroundPicture(dataFile());
     if (!background) {
         m_c.prompts.message(kUnloadable, PromptIcon::Error);
         return page;
     }
-    if (background->image().size() != page.size()) {
+    if (background->size() != page.size()) {
         m_c.prompts.message(kSizeDiffers, PromptIcon::Error);
         return page;
     }
@@ -79,7 +99,7 @@ QImage BackgroundCalibration::correct(const QImage& page, const ProgressReport& 
         m_c.showProgress(true);
     if (progress)
         progress(0);
-    whitenAgainstBackground(result, background->image(), m_c.state.backgroundTolerance, m_c.state.colourTolerance,
+    whitenAgainstBackground(result, *background, m_c.state.backgroundTolerance, m_c.state.colourTolerance,
                             progress);
     if (m_c.showProgress)
         m_c.showProgress(false);

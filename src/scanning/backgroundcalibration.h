@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace vellumo {
 
@@ -46,8 +48,19 @@ public:
 
 private:
     bool captureWhenOffered();
+    /// The background data as a picture; nothing when it cannot be loaded.
+    std::optional<QImage> backgroundPicture(const QString& file);
 
     Collaborators m_c;
+    /// The last data loaded, kept while its file stays the same: reading and decoding an A4
+    /// page costs several times the correction itself.
+    struct Loaded {
+        QString file;
+        /// Device, inode, size and the nanosecond modification and change times: a new capture
+        /// replaces the file, so one of them differs.
+        std::array<qint64, 5> identity{};
+        QImage picture;
+    } m_loaded;
 };
 
 } // namespace vellumo

@@ -85,8 +85,9 @@ struct CorrectingRig : ScanningRig {
         settle();
         ASSERT_TRUE(QFile::exists(calibration.dataFile())) << shown().toStdString();
     }
-    /// An overlay scan of the page with correction on; the page the board shows afterwards.
+    /// An overlay scan of the page onto a blank board with correction on; what the board shows.
     QImage correctedScan(const QImage& page) {
+        document.board().clear();
         controls.backgroundCorrection = true;
         scanner.script.push_back({{encodeBmp(page)}});
         EXPECT_TRUE(pipeline.scan(parameters, false, true));
@@ -113,6 +114,11 @@ TEST(BackgroundCorrection, WhitensTheScannersOwnBackgroundAndKeepsTheMarks) {
     EXPECT_EQ(page.pixel(2, 2), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(30, 40), qRgb(10, 20, 30));
     EXPECT_EQ(rig.prompts.shown.size(), 1u) << rig.shown().toStdString();
+
+    // A new capture is used from the next page on.
+    rig.captureBackground(filled(60, 80, qRgb(120, 120, 120)));
+    EXPECT_EQ(rig.correctedScan(markedPage(60, 80, qRgb(200, 200, 190))).pixel(2, 2), qRgb(200, 200, 190));
+    EXPECT_EQ(rig.correctedScan(markedPage(60, 80, qRgb(125, 120, 120))).pixel(2, 2), qRgb(255, 255, 255));
 }
 
 TEST(BackgroundCorrection, ErrorsLeaveThePageUncorrected) {
