@@ -121,7 +121,8 @@ void eachRow(int first, int end, const ProgressReport& report, const Row& row) {
 
 /// Whitens one row: a pixel within `backgroundTolerance` of its background pixel (equal
 /// included), or near white within `colourTolerance` (equal excluded), becomes white.
-void whitenRow(quint32* row, const quint32* background, int width, int backgroundTolerance, int colourTolerance) {
+void whitenRow(const quint32* from, quint32* row, const quint32* background, int width, int backgroundTolerance,
+               int colourTolerance) {
     constexpr quint32 kWhitePixel = 0xFFFFFFFFu;
     int x = 0;
 #if defined(__SSE2__)
@@ -132,10 +133,11 @@ void whitenRow(quint32* row, const quint32* background, int width, int backgroun
     const __m128i backgroundLimit = _mm_set1_epi16(short(std::clamp(backgroundTolerance, -1, 3 * 255) + 1));
     const __m128i colourLimit = _mm_set1_epi16(short(std::clamp(colourTolerance, 0, 3 * 255) + 1));
     for (; x + 8 <= width; x += 8) {
+        const auto* in = reinterpret_cast<const __m128i*>(from + x);
         auto* at = reinterpret_cast<__m128i*>(row + x);
         const auto* behind = reinterpret_cast<const __m128i*>(background + x);
-        const __m128i a = _mm_loadu_si128(at);
-        const __m128i b = _mm_loadu_si128(at + 1);
+        const __m128i a = _mm_loadu_si128(in);
+        const __m128i b = _mm_loadu_si128(in + 1);
         const __m128i fromBackground = _mm_packs_epi32(pixelSums(absoluteDifference(a, _mm_loadu_si128(behind))),
                                                        pixelSums(absoluteDifference(b, _mm_loadu_si128(behind + 1))));
         const __m128i fromWhite = _mm_packs_epi32(pixelSums(absoluteDifference(a, white)),
@@ -148,12 +150,11 @@ void whitenRow(quint32* row, const quint32* background, int width, int backgroun
     }
 #endif
     for (; x < width; ++x) {
-        const quint32 p = row[x], q = background[x];
+        const quint32 p = from[x], q = background[x];
         const int toBackground = std::abs(int(p >> 16 & 0xFF) - int(q >> 16 & 0xFF))
                                  + std::abs(int(p >> 8 & 0xFF) - int(q >> 8 & 0xFF)) + std::abs(int(p & 0xFF) - int(q & 0xFF));
         const int toWhite = 765 - int(p >> 16 & 0xFF) - int(p >> 8 & 0xFF) - int(p & 0xFF);
-        if (toBackground <= backgroundTolerance || (toWhite > 0 && toWhite <= colourTolerance))
-            row[x] = kWhitePixel;
+        row[x] = toBackground <= backgroundTolerance || (toWhite > 0 && toWhite <= colourTolerance) ? kWhitePixel : p;
     }
 }
 
@@ -187,11 +188,18 @@ void whitenAgainstBackground(QImage& image, const QImage& background, int backgr
                              const ProgressReport& progress) {
     const QImage behind = background.convertToFormat(QImage::Format_RGB32);
     const int width = image.width();
+    // As in snapNearColours: a shared page is read where it is and written into a fresh buffer.
+    QImage shared;
+    if (!image.isDetached()) {
+        shared = image;
+        image = blankLike(shared);
+    }
     uchar* const bits = image.bits();
+    const uchar* const from = shared.isNull() ? bits : shared.constBits();
     const qsizetype stride = image.bytesPerLine();
     inRowBands(image.height(), progress, [&](int first, int end, const ProgressReport& report) {
         eachRow(first, end, report, [&](int y) {
-            whitenRow(reinterpret_cast<quint32*>(bits + y * stride),
+            whitenRow(reinterpret_cast<const quint32*>(from + y * stride), reinterpret_cast<quint32*>(bits + y * stride),
                       reinterpret_cast<const quint32*>(behind.constScanLine(y)), width, backgroundTolerance,
                       colourTolerance);
         });

@@ -39,15 +39,20 @@ TEST(BackgroundTest, WhitensPixelsMatchingTheBackgroundOrNearWhite) {
         {"dark ink on a light background", qRgb(20, 20, 20), qRgb(235, 235, 230), 100, 30, false},
         {"negative tolerance whitens nothing", qRgb(90, 60, 30), qRgb(90, 60, 30), -5, 0, false},
     };
-    for (const Case& c : cases) {
-        // Eleven pixels: eight go through the grouped path, three through the single one.
-        QImage page = filled(11, 2, c.pixel);
-        whitenAgainstBackground(page, filled(11, 2, c.background), c.backgroundTolerance, c.colourTolerance);
-        const QRgb expected = c.whitened ? qRgb(255, 255, 255) : c.pixel;
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 11; ++x)
-                ASSERT_EQ(page.pixel(x, y), expected) << c.name << " at " << x;
-    }
+    for (const Case& c : cases)
+        for (const bool shared : {false, true}) {
+            // Eleven pixels: eight go through the grouped path, three through the single one.
+            QImage page = filled(11, 2, c.pixel);
+            const QImage holder = shared ? page : QImage(); // a page shared with another holder
+            whitenAgainstBackground(page, filled(11, 2, c.background), c.backgroundTolerance, c.colourTolerance);
+            const QRgb expected = c.whitened ? qRgb(255, 255, 255) : c.pixel;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 11; ++x)
+                    ASSERT_EQ(page.pixel(x, y), expected) << c.name << " at " << x << (shared ? ", shared" : "");
+            if (shared) {
+                EXPECT_EQ(holder.pixel(0, 0), c.pixel) << c.name; // the other holder keeps its page
+            }
+        }
 }
 
 TEST(BackgroundDataFile, IsNamedAfterDeviceAndResolutionTextMadeSafe) {
