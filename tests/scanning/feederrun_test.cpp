@@ -1,7 +1,10 @@
 #include "scanning/feederrun.h"
 
 #include "feederrig.h"
+#include "ui/feederpromptwindow.h"
 #include "ui/feederrunwindow.h"
+
+#include <QAccessible>
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -110,6 +113,22 @@ TEST(FeederRunWindow, ClosingStopsTheRunAfterTheCurrentSheet) {
     ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Idle; }));
     EXPECT_EQ(rig.list.count(), 1);
     EXPECT_EQ(rig.scanner.acquisitions.size(), 1u);
+}
+
+TEST(FeederWindows, EveryControlIsReachableByItsCaption) {
+    RunRig rig;
+    FeederRunWindow run(rig.run);
+    FeederPromptWindow prompt;
+    EXPECT_EQ(run.windowTitle(), QStringLiteral("正在进行自动输稿扫描"));
+    EXPECT_EQ(prompt.windowTitle(), QStringLiteral("提示"));
+    const std::pair<QWidget*, const char*> controls[] = {
+        {run.countField(), "扫描次数："}, {run.startButton(), "开始"}, {run.stopButton(), "终止"},
+        {prompt.stopButton(), "停止"},    {prompt.composeButton(), "合成PDF"}};
+    for (const auto& [control, caption] : controls) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(node, nullptr) << caption;
+        EXPECT_EQ(node->text(QAccessible::Name), QString::fromUtf8(caption));
+    }
 }
 
 } // namespace
