@@ -69,7 +69,8 @@ void FeederRun::advance() {
 void FeederRun::takeNextSheet() {
     const FeederControls controls = m_c.controls();
     // The scanner's own dialog once per start or resume, not before every sheet.
-    const ImagePipeline::Acquisition how{true, controls.showScannerDialog && m_firstSheet, false, true};
+    // A feeder empty from the start is worth saying; one emptied by the run is its end.
+    const ImagePipeline::Acquisition how{true, controls.showScannerDialog && m_firstSheet, false, true, m_taken > 0};
     m_firstSheet = false;
     if (!m_c.pipeline.acquire(controls.parameters, how, [](ModeFlags& flags) { flags.feederPage = true; })) {
         setState(FeederRunState::Idle);

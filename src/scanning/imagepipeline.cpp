@@ -72,7 +72,7 @@ bool ImagePipeline::start(const ScanParameters& parameters, Acquisition how) {
     const std::uint64_t serial = ++state.acquisition;
     m_pagesArrived = 0;
     Status started = applyScanSettings(m_c.scanner, parameters, how.withFrame, state.hostState);
-    m_sheetAcquisition = how.oneSheet ? serial : 0;
+    m_emptyFeederIsEnd = how.emptyFeederIsEnd ? serial : 0;
     if (started)
         started = how.oneSheet ? m_c.scanner.acquireSheet(how.showDialog) : m_c.scanner.acquire(how.showDialog, how.feeder);
     if (started)
@@ -93,7 +93,7 @@ void ImagePipeline::endWithoutPage(std::uint64_t acquisition, const QString& mes
 
 void ImagePipeline::onAcquisitionFailed(const QString& message) {
     const std::uint64_t acquisition = m_c.document.scan().acquisition;
-    const bool feederRanEmpty = message == kFeederEmpty && acquisition == m_sheetAcquisition;
+    const bool feederRanEmpty = message == kFeederEmpty && acquisition == m_emptyFeederIsEnd;
     endWithoutPage(acquisition, feederRanEmpty ? QString() : message);
 }
 

@@ -73,9 +73,10 @@ public:
         bool withFrame = true;   ///< hand the paper frame over too (and mark a local scan under way)
         bool showDialog = false; ///< the scanner's own dialog first
         bool feeder = false;     ///< every sheet of the document feeder
-        /// Only the next sheet of the feeder; an empty feeder then ends it quietly, as the
-        /// normal end of a run.
+        /// Only the next sheet of the feeder.
         bool oneSheet = false;
+        /// An empty feeder is the normal end (of a run that has taken sheets): no error box.
+        bool emptyFeederIsEnd = false;
     };
 
     ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls, PipelineHooks hooks = {});
@@ -124,8 +125,8 @@ private:
     std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
     int m_pagesArrived = 0;
-    /// The single-sheet acquisition for which an empty feeder is no error.
-    std::uint64_t m_sheetAcquisition = 0;
+    /// The acquisition for which an empty feeder is no error.
+    std::uint64_t m_emptyFeederIsEnd = 0;
 };
 
 } // namespace vellumo

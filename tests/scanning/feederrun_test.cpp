@@ -53,11 +53,12 @@ TEST(FeederRun, ZeroTakesSheetsOneByOneUntilTheFeederIsEmpty) {
 
 TEST(FeederRun, ACountEndsTheRunAndAJamEndsItWithOneReport) {
     struct Case { int count; int jamAt; int taken; int reports; };
-    for (const Case& c : {Case{2, 0, 2, 0}, Case{0, 2, 1, 1}, Case{5, 3, 2, 1}}) {
+    for (const Case& c : {Case{2, 0, 2, 0}, Case{0, 2, 1, 1}, Case{5, 3, 2, 1}, Case{0, -1, 0, 1}}) {
         RunRig rig;
         for (int i = 1; i <= 6; ++i)
             rig.scanner.script.push_back(i == c.jamAt ? FakeScanner::Outcome{{}, QStringLiteral("扫描仪卡纸")}
-                                                      : FakeScanner::Outcome{{FakeScanner::bmpPage(300, 200)}});
+                                         : c.jamAt < 0 ? FakeScanner::Outcome{{}, kFeederEmpty} // empty from the start
+                                                       : FakeScanner::Outcome{{FakeScanner::bmpPage(300, 200)}});
         rig.run.toggle(c.count);
         ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Idle; })) << c.count << "/" << c.jamAt;
         EXPECT_EQ(rig.run.sheetsTaken(), c.taken) << c.count << "/" << c.jamAt;
