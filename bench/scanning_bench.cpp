@@ -9,7 +9,9 @@
 #include "platform/systemclock.h"
 #include "scanning/cleanuppass.h"
 #include "document/pagedocument.h"
+#include "scanning/backgroundcalibration.h"
 #include "scanning/imagepipeline.h"
+#include "platform/atomicfile.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -64,6 +66,44 @@ void ImageEventPlainPage(benchmark::State& state) {
     }
 }
 BENCHMARK(ImageEventPlainPage)->Unit(benchmark::kMillisecond);
+
+/// The clean-up pass with background correction on: the background data file is read and
+/// every pixel is tested against its background pixel and against white (goal: at most 15 ms).
+void CleanUpPassWithBackgroundCorrection(benchmark::State& state) {
+    QTemporaryDir home;
+    Settings settings(home.path());
+    bench::SilentPrompts prompts;
+    bench::NoWaitPump pump;
+    bench::NoPrinter printer;
+    bench::NoScanner scanner;
+    SystemClock clock;
+    PageDocument board(home.path(), clock);
+    board.scan().backgroundTolerance = 40;
+    board.scan().colourTolerance = 30;
+    PipelineControls controls;
+    controls.backgroundCorrection = true;
+    controls.deviceText = QStringLiteral("Noname frontend-tester");
+    controls.resolutionText = QStringLiteral("300");
+    ImagePipeline pipeline({scanner, settings, prompts, pump, printer, board, home.path()}, [&] { return controls; });
+    BackgroundCalibration calibration({prompts, pump, board.scan(), home.path(), [&] { return controls.deviceText; },
+                                       [&] { return controls.resolutionText; }, {}, {}});
+    pipeline.hooks().backgroundCorrection = [&](const QImage& page, const ProgressReport& progress) {
+        return calibration.correct(page, progress);
+    };
+    QImage background(2480, 3508, QImage::Format_RGB32);
+    background.fill(qRgb(236, 234, 228));
+    (void)writeFileAtomically(calibration.dataFile(), encodeBmp(background));
+    // The handler runs once to learn the controls, as an image event would.
+    pipeline.onImageEvent(encodeBmp(QImage(8, 8, QImage::Format_RGB32)));
+    const QImage page = bench::documentPage();
+    for (auto _ : state) {
+        const QImage corrected = pipeline.cleanUp(page, 0xFFFFFF, CleanUpTarget::Colour);
+        benchmark::DoNotOptimize(corrected.constBits());
+    }
+    if (prompts.messages != 0)
+        state.SkipWithError("the correction reported an error");
+}
+BENCHMARK(CleanUpPassWithBackgroundCorrection)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

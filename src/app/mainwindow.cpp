@@ -69,6 +69,8 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_saving(m_client, m_services, m_document, m_devices, m_savePanel, m_menus->items().customNaming),
       m_dispatch({m_services.prompts, m_services.shell, m_document, m_devices, m_savePanel, *m_menus, m_toolbar}),
       m_sharing(m_services, {m_document, m_devices, *m_menus, m_waiting, *this, m_scanning.pipeline()}),
+      m_feeder(m_services, {this, m_document, m_devices, *m_menus, m_toolbar, m_savePanel, m_progress, m_scanning, m_saving},
+               m_dispatch.procedures()),
       m_storedIdSubMode(m_services.settings, keys::kIdMode, IdSubMode::Copy, {IdSubMode::Copy, IdSubMode::Scan}) {
     setWindowTitle(QStringLiteral("Vellumo V4.5"));
     setObjectName(QStringLiteral("mainWindow"));

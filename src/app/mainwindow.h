@@ -3,6 +3,7 @@
 #include "app/appservices.h"
 #include "app/brightnesspanel.h"
 #include "app/devicepanel.h"
+#include "app/feederworkflow.h"
 #include "app/imagetoolbar.h"
 #include "app/layoutrule.h"
 #include "app/maintoolbar.h"
@@ -49,6 +50,7 @@ public:
     ScanWorkflow& scanning() { return m_scanning; }
     SaveWorkflow& saving() { return m_saving; }
     ToolbarProcedures& procedures() { return m_dispatch.procedures(); }
+    FeederWorkflow& feeder() { return m_feeder; }
     /// The name this machine's scanner is shared under.
     const QString& shareName() const { return m_sharing.shareName(); }
     SharingWorkflow& sharing() { return m_sharing; }
@@ -92,6 +94,7 @@ private:
     SaveWorkflow m_saving;
     ToolbarDispatch m_dispatch;
     SharingWorkflow m_sharing;
+    FeederWorkflow m_feeder;
     Setting<IdSubMode> m_storedIdSubMode;
 };
 

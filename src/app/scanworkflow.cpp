@@ -8,6 +8,7 @@
 #include "platform/scanner.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace vellumo {
@@ -54,10 +55,10 @@ PipelineControls ScanWorkflow::pipelineControls() const {
     controls.overlay = m_devices.overlay();
     controls.transparentColour = m_devices.transparentColour();
     controls.backgroundPicture = m_devices.backgroundPicture();
-    controls.feederMode1 = m_menus.feederMode() == FeederMode::One;
     controls.backgroundCorrection = m_menus.backgroundCorrection();
     controls.deviceText = m_devices.deviceText();
     controls.resolution = m_devices.resolution();
+    controls.resolutionText = m_devices.resolutionField()->text();
     return controls;
 }
 

@@ -49,8 +49,8 @@ QString pdfUnwritable(const QString& path) {
     return pdfErrorLine(path, QStringLiteral("PDF文件写入失败"));
 }
 
-/// Pages go only into a folder named in full: an empty or relative text would put them in the
-/// root or wherever the program happened to start.
+} // namespace
+
 Status checkSaveFolder(const QString& folder) {
     if (folder.isEmpty())
         return Status::failure(QStringLiteral("保存位置为空，请先选择保存文件夹"));
@@ -60,8 +60,6 @@ Status checkSaveFolder(const QString& folder) {
         return Status::failure(QStringLiteral("保存位置必须是完整的文件夹路径（以 / 开头）：") + folder);
     return {};
 }
-
-} // namespace
 
 struct SaveRoutine::Outcome {
     int format = kJpg;

@@ -28,6 +28,10 @@ struct SaveControls {
     QString pixelHeight;     ///< "高度："
 };
 
+/// Ok for a folder named in full; pages never go into an empty, relative or NUL-holding one,
+/// which would put them in the root or wherever the program happened to start.
+Status checkSaveFolder(const QString& folder);
+
 struct SaveServices {
     Settings& settings;
     const Clock& clock;

@@ -14,11 +14,13 @@ struct ModeFlags {
     bool feederBatch = false;
     bool scannerWait = false;
     bool quietBatch = false;
+    /// A feeder run's sheet is under way; cleared once its page has been handled.
+    bool feederPage = false;
 
     /// An acquisition ended without its image: nothing it was started for may happen later.
     void clearPurpose() {
         backgroundCapturePending = captureOnly = idSideOnePending = idSideTwoPending = copyPending = false;
-        scannerWait = false;
+        scannerWait = feederPage = false;
     }
 };
 

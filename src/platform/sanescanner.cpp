@@ -240,6 +240,14 @@ Status SaneScanner::applySettings(SaneOptions& options, bool feeder, bool& feede
 }
 
 Status SaneScanner::acquire(bool showDialog, bool feeder) {
+    return startAcquisition(showDialog, feeder, feeder);
+}
+
+Status SaneScanner::acquireSheet(bool showDialog) {
+    return startAcquisition(showDialog, true, false);
+}
+
+Status SaneScanner::startAcquisition(bool showDialog, bool feeder, bool batch) {
     if (m_busy)
         return Status::failure(saneStatusMessage(SANE_STATUS_DEVICE_BUSY));
     if (!m_handle) {
@@ -261,7 +269,7 @@ Status SaneScanner::acquire(bool showDialog, bool feeder) {
     }
     // The form may have changed the source; only a feeder ever reports that it ran empty.
     const auto source = options.value(QStringLiteral(SANE_NAME_SCAN_SOURCE));
-    const bool multiPage = feeder && (source ? isFeederSource(source->toString()) : feederSelected);
+    const bool multiPage = batch && (source ? isFeederSource(source->toString()) : feederSelected);
     int dpi = 0;
     for (const char* name : {SANE_NAME_SCAN_RESOLUTION, SANE_NAME_SCAN_X_RESOLUTION})
         if (const auto v = options.value(QString::fromLatin1(name)); v && dpi <= 0)

@@ -54,6 +54,7 @@ public:
     void setFrame(double left, double top, double width, double height) override;
 
     Status acquire(bool showDialog, bool feeder) override;
+    Status acquireSheet(bool showDialog) override;
     void cancel() override;
     bool isBusy() const override { return m_busy; }
 
@@ -72,6 +73,8 @@ private:
     using Handle = std::unique_ptr<void, HandleCloser>;
 
     Status applySettings(SaneOptions& options, bool feeder, bool& feederSelected);
+    /// `batch`: every sheet of the feeder rather than one.
+    Status startAcquisition(bool showDialog, bool feeder, bool batch);
     Status applyMode(SaneOptions& options);
     void applyFrame(SaneOptions& options);
     std::chrono::milliseconds interruptDelay() const { return m_stopTimeout / 4; }

@@ -1,5 +1,7 @@
 #include "platform/sanestatus.h"
 
+#include "platform/scanner.h"
+
 #include <sane/sane.h>
 
 namespace vellumo {
@@ -9,7 +11,7 @@ QString saneStatusMessage(int status) {
     case SANE_STATUS_DEVICE_BUSY: return QStringLiteral("扫描仪正忙，请稍后再试 (device busy)");
     case SANE_STATUS_JAMMED: return QStringLiteral("扫描仪卡纸，请取出卡住的纸张后重试 (paper jam)");
     case SANE_STATUS_COVER_OPEN: return QStringLiteral("扫描仪盖板已打开，请合上后重试 (cover open)");
-    case SANE_STATUS_NO_DOCS: return QStringLiteral("扫描仪中没有文档，请放入文档后重试 (no documents)");
+    case SANE_STATUS_NO_DOCS: return kFeederEmpty;
     case SANE_STATUS_IO_ERROR: return QStringLiteral("扫描仪通信错误，请检查连接 (I/O error)");
     case SANE_STATUS_NO_MEM: return QStringLiteral("内存不足，无法完成扫描 (out of memory)");
     case SANE_STATUS_ACCESS_DENIED: return QStringLiteral("没有使用扫描仪的权限 (access denied)");

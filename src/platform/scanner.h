@@ -10,6 +10,8 @@ namespace vellumo {
 
 /// The failure text of acquire() when the user cancelled the options dialog.
 inline const QString kScanCancelled = QStringLiteral("扫描已取消");
+/// The failure text of an acquisition that found the document feeder empty.
+inline const QString kFeederEmpty = QStringLiteral("扫描仪中没有文档，请放入文档后重试 (no documents)");
 
 /// The scanner facility: a list of sources, the settings of the next scan and the acquisition.
 ///
@@ -51,6 +53,13 @@ public:
     /// device without a feeder scans one page). Fails at once when no source is selected or an
     /// acquisition is still under way.
     virtual Status acquire(bool showDialog, bool feeder) = 0;
+    /// Like acquire() with the feeder, but takes only the next sheet, so that whoever feeds
+    /// sheet by sheet decides before each one; an empty feeder fails with kFeederEmpty. A
+    /// scanner that cannot feed single sheets refuses.
+    virtual Status acquireSheet(bool showDialog) {
+        (void)showDialog;
+        return Status::failure(QStringLiteral("此扫描仪不能逐张输稿"));
+    }
     /// Asks a running acquisition to stop; it ends with acquisitionFinished and no failure, unless
     /// the device no longer answers at all: then the failure says so. Does nothing when idle.
     virtual void cancel() = 0;

@@ -3,7 +3,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
 #include "platform/atomicfile.h"
-#include "platform/folders.h"
+#include "scanning/backgroundcalibration.h"
 #include "imaging/picture.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
@@ -20,6 +20,8 @@ namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr int kLowResolutionWidth = 1080;
+constexpr int kEndingStepMs = 100;
+constexpr int kEndingSteps = 50;
 
 const QString kBusy = QStringLiteral("扫描失败：设备忙，请等待当前扫描结束");
 
@@ -38,22 +40,41 @@ bool ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool
             m_hooks.remoteScan();
         return true;
     }
+    if (!claimScanner(purpose))
+        return false;
+    if (!overlay && !m_c.document.scan().flags.idSideOnePending) {
+        m_c.document.board().clear();
+        m_c.document.boardEdited();
+    }
+    return start(parameters, {true, showDialog, false});
+}
+
+bool ImagePipeline::acquire(const ScanParameters& parameters, Acquisition how, const Purpose& purpose) {
+    // The acquisition whose page is being handled has usually brought its last page and is
+    // only finishing.
+    if (m_handling && m_c.scanner.isBusy())
+        m_c.pump.waitWhile([this] { return m_c.scanner.isBusy(); }, kEndingStepMs, kEndingSteps);
+    return claimScanner(purpose) && start(parameters, how);
+}
+
+bool ImagePipeline::claimScanner(const Purpose& purpose) {
     if (m_c.scanner.isBusy()) {
         m_c.prompts.message(kBusy, PromptIcon::Error);
         return false;
     }
-    ScanState& state = m_c.document.scan();
     if (purpose)
-        purpose(state.flags);
-    if (!overlay && !state.flags.idSideOnePending) {
-        m_c.document.board().clear();
-        m_c.document.boardEdited();
-    }
+        purpose(m_c.document.scan().flags);
+    return true;
+}
+
+bool ImagePipeline::start(const ScanParameters& parameters, Acquisition how) {
+    ScanState& state = m_c.document.scan();
     const std::uint64_t serial = ++state.acquisition;
     m_pagesArrived = 0;
-    Status started = applyScanSettings(m_c.scanner, parameters, true, state.hostState);
+    Status started = applyScanSettings(m_c.scanner, parameters, how.withFrame, state.hostState);
+    m_emptyFeederIsEnd = how.emptyFeederIsEnd ? serial : 0;
     if (started)
-        started = m_c.scanner.acquire(showDialog, false);
+        started = how.oneSheet ? m_c.scanner.acquireSheet(how.showDialog) : m_c.scanner.acquire(how.showDialog, how.feeder);
     if (started)
         return true;
     // The user's own cancel needs no error box.
@@ -71,7 +92,9 @@ void ImagePipeline::endWithoutPage(std::uint64_t acquisition, const QString& mes
 }
 
 void ImagePipeline::onAcquisitionFailed(const QString& message) {
-    endWithoutPage(m_c.document.scan().acquisition, message);
+    const std::uint64_t acquisition = m_c.document.scan().acquisition;
+    const bool feederRanEmpty = message == kFeederEmpty && acquisition == m_emptyFeederIsEnd;
+    endWithoutPage(acquisition, feederRanEmpty ? QString() : message);
 }
 
 void ImagePipeline::onAcquisitionFinished() {
@@ -99,8 +122,8 @@ void ImagePipeline::warnIfLowResolution(int width) {
 }
 
 void ImagePipeline::writeBackgroundData(const QImage& page) {
-    const QString name = m_now.deviceText + QStringLiteral("&") + QString::number(m_now.resolution) + QStringLiteral(".db");
-    if (const Status written = writeFileAtomically(inFolder(m_c.programDirectory, name), encodeBmp(page)); !written)
+    const QString file = backgroundDataFile(m_c.programDirectory, m_now.deviceText, m_now.resolutionText);
+    if (const Status written = writeFileAtomically(file, encodeBmp(page)); !written)
         m_c.prompts.message(QStringLiteral("背景数据保存失败：") + written.error(), PromptIcon::Error);
 }
 
@@ -113,12 +136,8 @@ ProgressReport ImagePipeline::progressReport() {
 }
 
 QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode) {
-    if (m_now.backgroundCorrection) {
-        if (!m_hooks.backgroundCorrection)
-            return image;
-        auto corrected = decodeBmp(m_hooks.backgroundCorrection(encodeBmp(image)));
-        return corrected ? corrected.value() : image;
-    }
+    if (m_now.backgroundCorrection)
+        return m_hooks.backgroundCorrection ? m_hooks.backgroundCorrection(image, progressReport()) : image;
     QImage result = image.convertToFormat(QImage::Format_RGB32);
     if (m_hooks.showProgress)
         m_hooks.showProgress(true);
@@ -241,7 +260,8 @@ void ImagePipeline::handle(const QByteArray& bmp, bool received) {
     const QImage shown = compose(page, plainPage, received);
     document.takeBoardAsPage();
 
-    if (!received && plainPage && flags.feederBatch && m_now.feederMode1 && m_hooks.automaticSave)
+    // Sheets of a feeder batch are saved one by one, in either feeder mode.
+    if (!received && plainPage && flags.feederBatch && m_hooks.automaticSave)
         m_hooks.automaticSave();
     if (flags.copyPending) {
         printPage(shown);
@@ -251,6 +271,7 @@ void ImagePipeline::handle(const QByteArray& bmp, bool received) {
     }
     flags.scannerWait = false;
     flags.idSideTwoPending = false;
+    flags.feederPage = false;
     state.hostState = QStringLiteral("0");
 }
 

@@ -28,10 +28,11 @@ struct PipelineControls {
     bool overlay = false;
     quint32 transparentColour = 0;
     QString backgroundPicture;
-    bool feederMode1 = true;
     bool backgroundCorrection = false;
     QString deviceText;
     int resolution = 0;
+    /// The resolution field as typed; background data is filed under it.
+    QString resolutionText;
 };
 
 /// The procedures of other modules the pipeline hands over to; an empty one is skipped.
@@ -40,7 +41,7 @@ struct PipelineHooks {
     std::function<void()> remoteScan;
     std::function<void()> secondSide;
     std::function<void()> automaticSave;
-    std::function<QByteArray(const QByteArray& bmp)> backgroundCorrection;
+    std::function<QImage(const QImage& page, const ProgressReport& progress)> backgroundCorrection;
     std::function<void(bool shown)> showProgress;
     std::function<void(int percent)> progress;
 };
@@ -67,6 +68,16 @@ public:
     };
     /// Sets the mode flags that say what the acquisition's image is for.
     using Purpose = std::function<void(ModeFlags& flags)>;
+    /// How a procedure's own acquisition is started.
+    struct Acquisition {
+        bool withFrame = true;   ///< hand the paper frame over too (and mark a local scan under way)
+        bool showDialog = false; ///< the scanner's own dialog first
+        bool feeder = false;     ///< every sheet of the document feeder
+        /// Only the next sheet of the feeder.
+        bool oneSheet = false;
+        /// An empty feeder is the normal end (of a run that has taken sheets): no error box.
+        bool emptyFeederIsEnd = false;
+    };
 
     ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls, PipelineHooks hooks = {});
 
@@ -76,6 +87,10 @@ public:
     /// true when it did. While the scanner is busy the press is refused and nothing of the
     /// running acquisition is touched; otherwise `purpose` sets its mode flags first.
     bool scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose = {});
+    /// Starts an acquisition for a procedure (second ID side, captures, feeder batches,
+    /// background data) without touching the board; true when it started. Started inside an
+    /// image event, it first lets the acquisition of that event end (a few seconds at most).
+    bool acquire(const ScanParameters& parameters, Acquisition how, const Purpose& purpose);
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
     /// A page scanned on another machine: the host has turned it already, and it is neither
@@ -95,6 +110,8 @@ private:
         QByteArray bmp;
     };
     void handle(const QByteArray& bmp, bool received = false);
+    bool claimScanner(const Purpose& purpose);
+    bool start(const ScanParameters& parameters, Acquisition how);
     void endWithoutPage(std::uint64_t acquisition, const QString& message);
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);
@@ -111,6 +128,8 @@ private:
     std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
     int m_pagesArrived = 0;
+    /// The acquisition for which an empty feeder is no error.
+    std::uint64_t m_emptyFeederIsEnd = 0;
 };
 
 } // namespace vellumo

@@ -53,7 +53,7 @@ Status FakeScanner::acquire(bool showDialog, bool feeder) {
         return Status::failure(refuseAcquire);
     if (m_current < 0)
         return Status::failure(QStringLiteral("no source"));
-    acquisitions.push_back({showDialog, feeder, m_selected, pixelType, resolution, frame});
+    acquisitions.push_back({showDialog, feeder, false, m_selected, pixelType, resolution, frame});
     if (script.empty() && silentWhenUnscripted) {
         m_busy = true;
         return {};
@@ -69,6 +69,13 @@ Status FakeScanner::acquire(bool showDialog, bool feeder) {
     if (outcome.finish)
         QMetaObject::invokeMethod(this, [this] { m_busy = false; emit acquisitionFinished(); }, Qt::QueuedConnection);
     return {};
+}
+
+Status FakeScanner::acquireSheet(bool showDialog) {
+    const Status started = acquire(showDialog, true);
+    if (started)
+        acquisitions.back().oneSheet = true;
+    return started;
 }
 
 void FakeScanner::cancel() {

@@ -26,6 +26,7 @@ public:
     struct Acquisition {
         bool showDialog = false;
         bool feeder = false;
+        bool oneSheet = false;
         int source = -1;
         std::optional<int> pixelType;
         int resolution = 0;
@@ -57,6 +58,8 @@ public:
     void setResolution(int dpi) override { resolution = dpi; }
     void setFrame(double left, double top, double width, double height) override;
     Status acquire(bool showDialog, bool feeder) override;
+    /// Recorded as a feeder acquisition with `oneSheet`; plays the next outcome like acquire().
+    Status acquireSheet(bool showDialog) override;
     void cancel() override;
     bool isBusy() const override { return m_busy; }
 

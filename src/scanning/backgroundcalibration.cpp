@@ -1,0 +1,109 @@
+#include "scanning/backgroundcalibration.h"
+
+#include "collection/filenaming.h"
+#include "document/scanstate.h"
+#include "imaging/picture.h"
+#include "platform/folders.h"
+#include "platform/prompts.h"
+#include "platform/pump.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace vellumo {
+
+namespace {
+
+constexpr int kCaptureStepMs = 1000;
+constexpr int kCaptureSteps = 100;
+
+const QString kCleanScanner = QStringLiteral("请将扫描仪玻璃板及背板清洁干净后点击确定");
+const QString kOfferCapture = QStringLiteral(
+    "此扫描仪未获取背景数据,如果需要获取数据,请取出扫描仪内的文件并清洁好扫描仪,然后点击 确定");
+const QString kSizeDiffers = QStringLiteral("错误：0x001\r\n获取背景错误,请重新获取");
+const QString kUnloadable = QStringLiteral("错误：0x002\r\n背景数据载入失败,请重新获取");
+const QString kCaptureFailed = QStringLiteral("错误：0x003\r\n获取背景错误");
+
+} // namespace
+
+QString backgroundDataFile(const QString& programDirectory, const QString& deviceText, const QString& resolutionText) {
+    return inFolder(programDirectory, safeFileName(deviceText + QStringLiteral("&") + resolutionText + QStringLiteral(".db")));
+}
+
+BackgroundCalibration::BackgroundCalibration(Collaborators collaborators) : m_c(std::move(collaborators)) {}
+
+QString BackgroundCalibration::dataFile() const {
+    return backgroundDataFile(m_c.programDirectory, m_c.deviceText ? m_c.deviceText() : QString(),
+                              m_c.resolutionText ? m_c.resolutionText() : QString());
+}
+
+bool BackgroundCalibration::getBackgroundData() {
+    m_c.prompts.message(kCleanScanner, PromptIcon::Information, QStringLiteral("提示"));
+    return m_c.startCapture && m_c.startCapture();
+}
+
+/// The offer to capture missing data. False only when the capture was accepted and failed; a
+/// declined offer goes on to the load, which then reports the data missing.
+bool BackgroundCalibration::captureWhenOffered() {
+    m_c.prompts.beep();
+    if (!m_c.prompts.confirm(kOfferCapture, PromptIcon::None))
+        return true;
+    ScanState& state = m_c.state;
+    if (getBackgroundData()) {
+        const std::uint64_t capture = state.acquisition;
+        m_c.pump.waitWhile(
+            [&state, capture] { return state.flags.backgroundCapturePending && !state.failed(capture); },
+            kCaptureStepMs, kCaptureSteps);
+    }
+    // A capture that arrives after this would be taken for the next scan's purpose.
+    state.flags.backgroundCapturePending = false;
+    if (QFileInfo::exists(dataFile()))
+        return true;
+    m_c.prompts.message(kCaptureFailed, PromptIcon::Error);
+    return false;
+}
+
+std::optional<QImage> BackgroundCalibration::backgroundPicture(const QString& file) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(file).constData(), &s) != 0)
+        return std::nullopt;
+    const std::array<qint64, 5> identity{qint64(s.st_dev), qint64(s.st_ino), qint64(s.st_size),
+                                         qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec,
+                                         qint64(s.st_ctim.tv_sec) * 1000000000 + s.st_ctim.tv_nsec};
+    if (m_loaded.file == file && m_loaded.identity == identity)
+        return m_loaded.picture;
+    m_loaded = {};
+    const auto loaded = Picture::fromFile(file);
+    if (!loaded)
+        return std::nullopt;
+    m_loaded = {file, identity, loaded->image().convertToFormat(QImage::Format_RGB32)};
+    return m_loaded.picture;
+}
+
+QImage BackgroundCalibration::correct(const QImage& page, const ProgressReport& progress) {
+    if (!QFileInfo::exists(dataFile()) && !captureWhenOffered())
+        return page;
+    const std::optional<QImage> background = backgroundPicture(dataFile());
+    if (!background) {
+        m_c.prompts.message(kUnloadable, PromptIcon::Error);
+        return page;
+    }
+    if (background->size() != page.size()) {
+        m_c.prompts.message(kSizeDiffers, PromptIcon::Error);
+        return page;
+    }
+    QImage result = page.convertToFormat(QImage::Format_RGB32);
+    if (m_c.showProgress)
+        m_c.showProgress(true);
+    if (progress)
+        progress(0);
+    whitenAgainstBackground(result, *background, m_c.state.backgroundTolerance, m_c.state.colourTolerance,
+                            progress);
+    if (m_c.showProgress)
+        m_c.showProgress(false);
+    return result;
+}
+
+} // namespace vellumo

@@ -1,0 +1,89 @@
+#include "scanning/feederbatch.h"
+
+#include "collection/filenaming.h"
+#include "collection/pdfwriter.h"
+#include "collection/pendingfile.h"
+#include "collection/saveroutine.h"
+#include "collection/scanlist.h"
+#include "document/pagedocument.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/prompts.h"
+#include "platform/pump.h"
+#include "platform/scanner.h"
+
+#include <QFileInfo>
+
+namespace vellumo {
+
+namespace {
+
+constexpr int kEndStepMs = 100;
+constexpr int kEndSteps = 100;
+
+const QString kNothingToCompose = QStringLiteral("没有找到需要合成的图片,如果扫描时选择PDF模式会导致");
+
+} // namespace
+
+int beginFeederBatch(ModeFlags& flags, const FeederSaving& saving, const ScanList& list) {
+    flags.quietBatch = true;
+    if (saving.formatIsPdf && saving.formatIsPdf() && saving.chooseJpg)
+        saving.chooseJpg();
+    flags.feederBatch = true;
+    return list.count();
+}
+
+void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump) {
+    if (scanner.isBusy()) {
+        scanner.cancel();
+        pump.waitWhile([&scanner] { return scanner.isBusy(); }, kEndStepMs, kEndSteps);
+    }
+    flags.feederBatch = false;
+    flags.quietBatch = false;
+}
+
+FeederBatch::FeederBatch(Collaborators collaborators) : m_c(std::move(collaborators)) {}
+
+bool FeederBatch::start() {
+    m_mark = beginFeederBatch(m_c.document.scan().flags, m_c.saving, m_c.list);
+    const FeederControls controls = m_c.controls();
+    return m_c.pipeline.acquire(controls.parameters, {true, controls.showScannerDialog, true}, {});
+}
+
+void FeederBatch::finish() {
+    endFeederBatch(m_c.document.scan().flags, m_c.scanner, m_c.pump);
+}
+
+std::optional<QString> FeederBatch::composePdf() {
+    QStringList pictures;
+    for (const QString& path : m_c.list.pathsFrom(m_mark))
+        if (path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+            pictures.append(path);
+    Prompts& prompts = m_c.prompts;
+    if (pictures.isEmpty()) {
+        prompts.message(kNothingToCompose, PromptIcon::Error);
+        return std::nullopt;
+    }
+    const QString folder = m_c.saving.folder ? m_c.saving.folder() : QString();
+    if (const Status usable = checkSaveFolder(folder); !usable) {
+        prompts.message(usable.error(), PromptIcon::Error);
+        return std::nullopt;
+    }
+    const QString name = safeFileName(makeName(m_c.clock.now(), m_c.naming, m_c.settings));
+    const QString intended = inFolder(folder, name + QStringLiteral(".pdf"));
+    // Written under a hidden name and published without replacing: a second PDF in the same
+    // second gets "_2" instead of taking the first one's place.
+    PendingFile pending(folder);
+    QString errors;
+    if (pending.isReserved())
+        errors = writePdf(pictures, pending.path(), m_c.programDirectory).replace(pending.path(), intended);
+    const bool written = pending.isReserved() && QFileInfo(pending.path()).size() > 0;
+    const QString path = written ? pending.publish(name, QStringLiteral(".pdf")) : QString();
+    if (path.isEmpty() && errors.isEmpty())
+        errors = pdfErrorLine(intended, QStringLiteral("PDF文件写入失败"));
+    if (!errors.isEmpty())
+        prompts.message(QStringLiteral("文件保存是失败\r\n") + errors, PromptIcon::Error);
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+} // namespace vellumo
