@@ -214,7 +214,7 @@ QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& so
         bytes = sourceBmp.isEmpty() ? encodeBmp(source) : sourceBmp;
     }
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
-    if (!writeFileAtomically(workingFile(QStringLiteral("photo.tem")), bytes))
+    if (!writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bytes))
         return kFailed + QStringLiteral("无法写入工作文件 ") + workingFile(QStringLiteral("photo.tem"));
     return {};
 }

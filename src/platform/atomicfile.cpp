@@ -2,7 +2,15 @@
 
 #include "platform/pathtext.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vellumo {
 
@@ -18,6 +26,63 @@ QString reason(QFileDevice::FileError error) {
     }
 }
 
+Status failure(const QString& path, QFileDevice::FileError error) {
+    return Status::failure(QStringLiteral("无法写入文件 %1（%2）").arg(path, reason(error)));
+}
+
+/// A new file beside the target under a random name, created exclusively with the mode the
+/// umask gives (as QSaveFile would), or the target's own permission bits when it exists.
+/// Removed again unless released.
+class SiblingFile {
+public:
+    explicit SiblingFile(const QByteArray& target) {
+        struct stat existing {};
+        const bool exists = ::stat(target.constData(), &existing) == 0;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_path = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+            m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd >= 0 && exists)
+            ::fchmod(m_fd, existing.st_mode & 07777);
+    }
+    ~SiblingFile() {
+        closeFile();
+        if (!m_released)
+            ::unlink(m_path.constData());
+    }
+    SiblingFile(const SiblingFile&) = delete;
+    SiblingFile& operator=(const SiblingFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool write(const QByteArray& bytes) {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    bool closeFile() {
+        const bool closed = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return closed;
+    }
+    bool renameTo(const QByteArray& target) {
+        m_released = ::rename(m_path.constData(), target.constData()) == 0;
+        return m_released;
+    }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_released = false;
+};
+
 } // namespace
 
 Status writeFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -27,7 +92,21 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return {};
     // Destroying the unfinished file removes its temporary file.
-    return Status::failure(QStringLiteral("无法写入文件 %1（%2）").arg(path, reason(file.error())));
+    return failure(path, file.error());
+}
+
+Status writeWorkingFile(const QString& path, const QByteArray& bytes) {
+    if (Status named = checkNoNul(path, QStringLiteral("文件路径")); !named)
+        return named;
+    const QByteArray target = QFile::encodeName(path);
+    SiblingFile file(target);
+    if (!file.isOpen())
+        return failure(path, QFileDevice::OpenError);
+    if (!file.write(bytes) || !file.closeFile())
+        return failure(path, QFileDevice::WriteError);
+    if (!file.renameTo(target))
+        return failure(path, QFileDevice::RenameError);
+    return {};
 }
 
 } // namespace vellumo

@@ -13,4 +13,9 @@ namespace vellumo {
 /// temporary file remains; the error text says what failed, in the user's language.
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+/// The same whole-or-nothing replacement for working files, which are rewritten on every use
+/// and worth nothing after a crash: the bytes are not forced to disk first. Waiting for the
+/// disk there costs a save of a page several milliseconds for no gain.
+Status writeWorkingFile(const QString& path, const QByteArray& bytes);
+
 } // namespace vellumo

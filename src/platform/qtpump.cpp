@@ -2,6 +2,7 @@
 
 #include "platform/timescale.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,6 +29,14 @@ bool QtPump::waitWhile(const std::function<bool()>& condition, int stepMs, int m
             QEventLoop loop;
             const qint64 left = std::max<qint64>(0, scaled - slept.elapsed());
             QTimer::singleShot(std::min<qint64>(kSliceMs, left), &loop, &QEventLoop::quit);
+            // The loop is about to sleep once it has handled the events at hand: when one of
+            // them cleared the condition (a scanned page arriving), the wait ends there rather
+            // than at the end of the slice. Conditions set without an event still get the slice.
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                             [&loop, &condition] {
+                                 if (!condition())
+                                     loop.quit();
+                             });
             loop.exec();
             if (!condition())
                 return true;

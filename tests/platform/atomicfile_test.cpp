@@ -15,7 +15,9 @@ using vellumo::test::writeFileBytes;
 
 namespace {
 
-TEST(WriteFileAtomically, ReplacesWholeOrLeavesTheTargetAsItWas) {
+using Writer = Status (*)(const QString&, const QByteArray&);
+
+void expectWholeOrNothing(Writer write) {
     QTemporaryDir dir;
     const QString existing = dir.filePath("existing.txt");
     ASSERT_TRUE(writeFileBytes(existing, "old"));
@@ -23,10 +25,10 @@ TEST(WriteFileAtomically, ReplacesWholeOrLeavesTheTargetAsItWas) {
     const QFile::Permissions before = QFile::permissions(existing);
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
-    ASSERT_TRUE(writeFileAtomically(existing, "new content"));
+    ASSERT_TRUE(write(existing, "new content"));
     EXPECT_EQ(fileBytes(existing), QByteArray("new content"));
     EXPECT_EQ(QFile::permissions(existing), before);
-    ASSERT_TRUE(writeFileAtomically(dir.filePath("fresh.bin"), QByteArray(100000, 'x')));
+    ASSERT_TRUE(write(dir.filePath("fresh.bin"), QByteArray(100000, 'x')));
     EXPECT_EQ(fileBytes(dir.filePath("fresh.bin")).size(), 100000);
 
     struct Case { const char* what; QString path; QString says; };
@@ -37,7 +39,7 @@ TEST(WriteFileAtomically, ReplacesWholeOrLeavesTheTargetAsItWas) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        const Status written = writeFileAtomically(c.path, "bytes");
+        const Status written = write(c.path, "bytes");
         ASSERT_FALSE(written);
         EXPECT_TRUE(written.error().contains(c.says)) << written.error().toStdString();
     }
@@ -45,6 +47,15 @@ TEST(WriteFileAtomically, ReplacesWholeOrLeavesTheTargetAsItWas) {
     // the path the NUL would have cut off.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("existing.txt"), QStringLiteral("folder"), QStringLiteral("fresh.bin")}));
+}
+
+// The working-file writer leaves out only the wait for the disk, which no test can see.
+TEST(WriteFileAtomically, BothWritersReplaceWholeOrLeaveTheTargetAsItWas) {
+    for (const auto& [name, write] : {std::pair<const char*, Writer>{"synced", writeFileAtomically},
+                                      std::pair<const char*, Writer>{"working file", writeWorkingFile}}) {
+        SCOPED_TRACE(name);
+        expectWholeOrNothing(write);
+    }
 }
 
 } // namespace
