@@ -137,31 +137,44 @@ void IdCard::captureTwoSides() {
     int stepsUsed = 0;
     if (!capture(parameters, stepsUsed))
         return;
+    const QImage sideOne = state.capturedImage;
     DrawingSurface& board = m_c.document.board();
-    board.drawPicture(state.capturedImage, 0, 0, board.width(), board.height());
+    board.drawPicture(sideOne, 0, 0, board.width(), board.height());
     m_c.document.takeBoardAsPage();
     m_c.prompts.beep();
     m_c.prompts.message(kTurnCard, PromptIcon::None);
     state.colourTolerance = kContinuousTolerance;
     if (!capture(parameters, stepsUsed))
         return;
+    // A remote scan starts on a cleared board.
+    if (parameters.remote())
+        board.drawPicture(sideOne, 0, 0, board.width(), board.height());
     drawSideTwo(state.capturedImage);
     state.flags.scannerWait = false;
 }
 
-/// One capture-only acquisition, waited for within the steps left; false when it did not come.
+/// One capture-only scan, on the shared scanner of a remote entry (over when it returns) or the
+/// local one, waited for within the steps left; false when it did not come.
 bool IdCard::capture(const ScanParameters& parameters, int& stepsUsed) {
     ScanState& state = m_c.document.scan();
     state.capturedImage = QImage();
-    const bool started =
-        m_c.pipeline.acquire(parameters, kWithoutFrame, [](ModeFlags& flags) { flags.captureOnly = true; });
+    const auto captureOnly = [](ModeFlags& flags) { flags.captureOnly = true; };
+    const bool remote = parameters.remote();
+    bool started = true;
+    if (remote) {
+        captureOnly(state.flags);
+        m_c.pipeline.scanRemotely();
+    } else {
+        started = m_c.pipeline.acquire(parameters, kWithoutFrame, captureOnly);
+    }
     const std::uint64_t acquisition = state.acquisition;
+    const auto failed = [&] { return !remote && state.failed(acquisition); };
     if (started)
-        m_c.pump.waitWhile([&] { return state.flags.captureOnly && !state.failed(acquisition); }, kStepMs,
-                           kSteps - stepsUsed, [&](int) { ++stepsUsed; });
+        m_c.pump.waitWhile([&] { return state.flags.captureOnly && !failed(); }, kStepMs, kSteps - stepsUsed,
+                           [&](int) { ++stepsUsed; });
     if (started && !state.flags.captureOnly && !state.capturedImage.isNull())
         return true;
-    if (started && state.flags.captureOnly)
+    if (started && state.flags.captureOnly && !remote)
         m_c.scanner.cancel();
     state.flags.captureOnly = false;
     setProgress(false);

@@ -35,7 +35,7 @@ ImagePipeline::ImagePipeline(Collaborators collaborators, std::function<Pipeline
     : m_c(std::move(collaborators)), m_controls(std::move(controls)), m_hooks(std::move(hooks)) {}
 
 bool ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose) {
-    if (parameters.entryValue >= 100) {
+    if (parameters.remote()) {
         ModeFlags& flags = m_c.document.scan().flags;
         if (purpose)
             purpose(flags);

@@ -99,5 +99,23 @@ TEST_F(RemoteIdCard, AFailedFirstSideLeavesTheNextScanPlain) {
     EXPECT_EQ(host.fake().acquisitions.size(), 1u);
 }
 
+// Continuous cards capture both sides on the shared scanner and merge them as local ones.
+TEST_F(RemoteIdCard, ContinuousCardsTakeBothSidesFromTheSharedScanner) {
+    host.fake().script.push_back({{cardSide(false)}});
+    client.prompts.confirmAnswers = {true, false};
+    client.window->pressMainButton(MainButton::ContinuousIdCards);
+
+    EXPECT_EQ(client.prompts.count(kTurnCard), 1) << clientPrompts().toStdString();
+    EXPECT_EQ(client.prompts.count(QStringLiteral("是否继续扫描")), 2);
+    EXPECT_EQ(host.fake().acquisitions.size(), 2u);
+    EXPECT_TRUE(client.fake().acquisitions.empty());
+    const QImage page = client.window->document().board().image();
+    EXPECT_EQ(QColor(page.pixel(20, 60)), QColor(Qt::red));
+    EXPECT_EQ(QColor(page.pixel(180, 60)), QColor(Qt::blue));
+    EXPECT_EQ(client.window->saving().list().count(), 1);
+    EXPECT_TRUE(client.printer.pages.empty());
+    EXPECT_FALSE(client.window->document().scan().flags.captureOnly);
+}
+
 } // namespace
 } // namespace vellumo::test
