@@ -48,7 +48,7 @@ public:
     /// Inside side one's image event: asks for side two, scans it and prints and/or saves the
     /// card. A local side two is drawn by its own image event; a side from a shared scanner
     /// (`received`) is laid over side one here, from the file its transfer wrote.
-    void secondSide(bool received = false);
+    void secondSide(bool received);
     /// Button 5: card after card, each saved, until "是否继续扫描" is cancelled.
     void continuous();
 
