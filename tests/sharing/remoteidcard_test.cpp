@@ -99,6 +99,15 @@ TEST_F(RemoteIdCard, AFailedFirstSideLeavesTheNextScanPlain) {
     EXPECT_EQ(host.fake().acquisitions.size(), 1u);
 }
 
+// The same purpose reaches a plain copy on the shared scanner: it is printed.
+TEST_F(RemoteIdCard, ACopyOnTheSharedScannerIsPrinted) {
+    client.window->pressMainButton(MainButton::Copy);
+    EXPECT_TRUE(client.prompts.shown.empty()) << clientPrompts().toStdString();
+    ASSERT_EQ(client.printer.pages.size(), 1u);
+    EXPECT_EQ(QColor(client.printer.pages[0].pixel(20, 60)), QColor(Qt::red));
+    EXPECT_FALSE(client.window->document().scan().flags.copyPending);
+}
+
 // Continuous cards capture both sides on the shared scanner and merge them as local ones.
 TEST_F(RemoteIdCard, ContinuousCardsTakeBothSidesFromTheSharedScanner) {
     host.fake().script.push_back({{cardSide(false)}});
