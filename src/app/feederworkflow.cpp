@@ -50,7 +50,7 @@ FeederWorkflow::FeederWorkflow(const AppServices& services, Panels panels, Toolb
                      },
                      [this](bool shown) { m_p.progress.setShown(shown); }}) {
     PipelineHooks& hooks = panels.scanning.pipeline().hooks();
-    hooks.secondSide = [this] { m_idCard.secondSide(); };
+    hooks.secondSide = [this](bool received) { m_idCard.secondSide(received); };
     hooks.backgroundCorrection = [this](const QImage& page, const ProgressReport& progress) {
         return m_calibration.correct(page, progress);
     };

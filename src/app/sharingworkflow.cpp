@@ -54,6 +54,7 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
     PipelineHooks& hooks = m_p.pipeline.hooks();
     hooks.remoteHandOver = [this](const QByteArray& bmp) { m_host.handOver(bmp); };
     hooks.remoteScan = [this] { remoteScan(); };
+    hooks.receivedFile = [this] { return m_remote.downloadFile(); };
     // After the device panel's own refresh has listed the local scanners.
     connect(m_p.devices.refresh(), &QPushButton::clicked, this, [this] {
         if (m_p.menus.items().searchShared->isChecked())

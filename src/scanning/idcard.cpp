@@ -1,6 +1,7 @@
 #include "scanning/idcard.h"
 
 #include "document/pagedocument.h"
+#include "imaging/picture.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
@@ -34,43 +35,75 @@ bool IdCard::twoSided() {
                              [](ModeFlags& flags) { flags.idSideOnePending = true; });
 }
 
-void IdCard::secondSide() {
-    ModeFlags& flags = m_c.document.scan().flags;
+void IdCard::secondSide(bool received) {
+    // The remote scan of side two starts on a cleared board: side one is kept to be redrawn.
+    const QImage sideOne = received ? m_c.document.board().image() : QImage();
     m_c.prompts.beep();
     m_c.prompts.message(kTurnCard, PromptIcon::None);
     const IdCardControls controls = m_c.controls();
-    const bool started = m_c.pipeline.acquire(controls.parameters, kWithoutFrame, [](ModeFlags& f) {
-        f.idSideTwoPending = true;
-        f.idSideOnePending = false;
-    });
-    flags.idSideOnePending = false;
-    if (started && waitForSideTwo(m_c.document.scan().acquisition))
-        finishCard(controls);
-    flags.idSideTwoPending = false;
+    if (requestSideTwo(controls, received) && (!received || layReceivedSideTwo(sideOne)))
+        finishCard(controls, received);
+    m_c.document.scan().flags.idSideTwoPending = false;
 }
 
-/// True when side two was drawn; a failure has been reported by the pipeline, a timeout here.
-bool IdCard::waitForSideTwo(std::uint64_t acquisition) {
+/// Scans side two on the device of side one; true when it has come within the wait.
+bool IdCard::requestSideTwo(const IdCardControls& controls, bool received) {
+    ModeFlags& flags = m_c.document.scan().flags;
+    const auto sideTwo = [](ModeFlags& f) {
+        f.idSideTwoPending = true;
+        f.idSideOnePending = false;
+    };
+    if (received) {
+        sideTwo(flags);
+        m_c.pipeline.scanRemotely();
+        return waitForSideTwo(std::nullopt);
+    }
+    const bool started = m_c.pipeline.acquire(controls.parameters, kWithoutFrame, sideTwo);
+    flags.idSideOnePending = false;
+    return started && waitForSideTwo(m_c.document.scan().acquisition);
+}
+
+/// True when side two was handled; a failure of a local acquisition has been reported by the
+/// pipeline, a timeout here.
+bool IdCard::waitForSideTwo(std::optional<std::uint64_t> acquisition) {
     const ScanState& state = m_c.document.scan();
-    m_c.pump.waitWhile([&] { return state.flags.idSideTwoPending && !state.failed(acquisition); }, kStepMs, kSteps);
-    if (state.failed(acquisition))
+    const auto failed = [&] { return acquisition && state.failed(*acquisition); };
+    m_c.pump.waitWhile([&] { return state.flags.idSideTwoPending && !failed(); }, kStepMs, kSteps);
+    if (failed())
         return false;
     if (!state.flags.idSideTwoPending)
         return true;
     // A side that came later would be taken for a plain page.
-    m_c.scanner.cancel();
+    if (acquisition)
+        m_c.scanner.cancel();
     m_c.prompts.message(kSideTwoFailed, PromptIcon::Error);
     return false;
 }
 
-void IdCard::finishCard(const IdCardControls& controls) {
-    bool save = controls.scanAutoSave;
-    if (controls.use == IdCardUse::Copy) {
+/// A received side two is handled without being drawn; it is laid over side one from the file
+/// its transfer wrote, as a scanned side two is.
+bool IdCard::layReceivedSideTwo(const QImage& sideOne) {
+    const PipelineHooks& hooks = m_c.pipeline.hooks();
+    const Result<Picture> sideTwo = Picture::fromFile(hooks.receivedFile ? hooks.receivedFile() : QString());
+    if (!sideTwo) {
+        m_c.prompts.message(kSideTwoFailed + QStringLiteral("：") + sideTwo.error(), PromptIcon::Error);
+        return false;
+    }
+    DrawingSurface& board = m_c.document.board();
+    board.drawPicture(sideOne, 0, 0, board.width(), board.height());
+    m_c.pipeline.drawSecondSide(sideTwo.value().image());
+    m_c.document.takeBoardAsPage();
+    return true;
+}
+
+void IdCard::finishCard(const IdCardControls& controls, bool received) {
+    // A card from a shared scanner is printed in either sub-mode and never saved automatically.
+    if (received ? !m_continuousRunning : controls.use == IdCardUse::Copy) {
         if (const Status printed = m_c.printer.printPage(m_c.document.board().image()); !printed)
             m_c.prompts.message(printed.error(), PromptIcon::Error);
-        save = controls.copyAutoSave;
     }
-    if (!save || !m_c.automaticSave)
+    const bool save = controls.use == IdCardUse::Copy ? controls.copyAutoSave : controls.scanAutoSave;
+    if (received || !save || !m_c.automaticSave)
         return;
     ModeFlags& flags = m_c.document.scan().flags;
     flags.quietBatch = false;
@@ -81,6 +114,7 @@ void IdCard::finishCard(const IdCardControls& controls) {
 void IdCard::continuous() {
     ModeFlags& flags = m_c.document.scan().flags;
     flags.quietBatch = true;
+    m_continuousRunning = true;
     while (m_c.prompts.confirm(kContinue, PromptIcon::Information)) {
         if (m_c.enableWindow)
             m_c.enableWindow(false);
@@ -91,6 +125,7 @@ void IdCard::continuous() {
         if (m_c.enableWindow)
             m_c.enableWindow(true);
     }
+    m_continuousRunning = false;
     flags.quietBatch = false;
 }
 
@@ -102,31 +137,44 @@ void IdCard::captureTwoSides() {
     int stepsUsed = 0;
     if (!capture(parameters, stepsUsed))
         return;
+    const QImage sideOne = state.capturedImage;
     DrawingSurface& board = m_c.document.board();
-    board.drawPicture(state.capturedImage, 0, 0, board.width(), board.height());
+    board.drawPicture(sideOne, 0, 0, board.width(), board.height());
     m_c.document.takeBoardAsPage();
     m_c.prompts.beep();
     m_c.prompts.message(kTurnCard, PromptIcon::None);
     state.colourTolerance = kContinuousTolerance;
     if (!capture(parameters, stepsUsed))
         return;
+    // A remote scan starts on a cleared board.
+    if (parameters.remote())
+        board.drawPicture(sideOne, 0, 0, board.width(), board.height());
     drawSideTwo(state.capturedImage);
     state.flags.scannerWait = false;
 }
 
-/// One capture-only acquisition, waited for within the steps left; false when it did not come.
+/// One capture-only scan, on the shared scanner of a remote entry (over when it returns) or the
+/// local one, waited for within the steps left; false when it did not come.
 bool IdCard::capture(const ScanParameters& parameters, int& stepsUsed) {
     ScanState& state = m_c.document.scan();
     state.capturedImage = QImage();
-    const bool started =
-        m_c.pipeline.acquire(parameters, kWithoutFrame, [](ModeFlags& flags) { flags.captureOnly = true; });
+    const auto captureOnly = [](ModeFlags& flags) { flags.captureOnly = true; };
+    const bool remote = parameters.remote();
+    bool started = true;
+    if (remote) {
+        captureOnly(state.flags);
+        m_c.pipeline.scanRemotely();
+    } else {
+        started = m_c.pipeline.acquire(parameters, kWithoutFrame, captureOnly);
+    }
     const std::uint64_t acquisition = state.acquisition;
+    const auto failed = [&] { return !remote && state.failed(acquisition); };
     if (started)
-        m_c.pump.waitWhile([&] { return state.flags.captureOnly && !state.failed(acquisition); }, kStepMs,
-                           kSteps - stepsUsed, [&](int) { ++stepsUsed; });
+        m_c.pump.waitWhile([&] { return state.flags.captureOnly && !failed(); }, kStepMs, kSteps - stepsUsed,
+                           [&](int) { ++stepsUsed; });
     if (started && !state.flags.captureOnly && !state.capturedImage.isNull())
         return true;
-    if (started && state.flags.captureOnly)
+    if (started && state.flags.captureOnly && !remote)
         m_c.scanner.cancel();
     state.flags.captureOnly = false;
     setProgress(false);

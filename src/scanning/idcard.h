@@ -3,6 +3,7 @@
 #include "scanning/imagepipeline.h"
 
 #include <functional>
+#include <optional>
 
 namespace vellumo {
 
@@ -44,21 +45,25 @@ public:
 
     /// Button 2: scans side one; the pipeline then calls secondSide() from its image event.
     bool twoSided();
-    /// Inside side one's image event: asks for side two, scans it (drawn with white
-    /// transparent by the pipeline) and prints and/or saves the card.
-    void secondSide();
+    /// Inside side one's image event: asks for side two, scans it and prints and/or saves the
+    /// card. A local side two is drawn by its own image event; a side from a shared scanner
+    /// (`received`) is laid over side one here, from the file its transfer wrote.
+    void secondSide(bool received);
     /// Button 5: card after card, each saved, until "是否继续扫描" is cancelled.
     void continuous();
 
 private:
-    bool waitForSideTwo(std::uint64_t acquisition);
-    void finishCard(const IdCardControls& controls);
+    bool requestSideTwo(const IdCardControls& controls, bool received);
+    bool waitForSideTwo(std::optional<std::uint64_t> acquisition);
+    bool layReceivedSideTwo(const QImage& sideOne);
+    void finishCard(const IdCardControls& controls, bool received);
     void captureTwoSides();
     bool capture(const ScanParameters& parameters, int& stepsUsed);
     void drawSideTwo(QImage side);
     void setProgress(bool shown);
 
     Collaborators m_c;
+    bool m_continuousRunning = false;
 };
 
 } // namespace vellumo

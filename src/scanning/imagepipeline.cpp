@@ -35,9 +35,13 @@ ImagePipeline::ImagePipeline(Collaborators collaborators, std::function<Pipeline
     : m_c(std::move(collaborators)), m_controls(std::move(controls)), m_hooks(std::move(hooks)) {}
 
 bool ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose) {
-    if (parameters.entryValue >= 100) {
-        if (m_hooks.remoteScan)
-            m_hooks.remoteScan();
+    if (parameters.remote()) {
+        ModeFlags& flags = m_c.document.scan().flags;
+        if (purpose)
+            purpose(flags);
+        scanRemotely();
+        // The remote scan has run its whole course: a purpose its page did not use up is void.
+        flags.clearPurpose();
         return true;
     }
     if (!claimScanner(purpose))
@@ -55,6 +59,11 @@ bool ImagePipeline::acquire(const ScanParameters& parameters, Acquisition how, c
     if (m_handling && m_c.scanner.isBusy())
         m_c.pump.waitWhile([this] { return m_c.scanner.isBusy(); }, kEndingStepMs, kEndingSteps);
     return claimScanner(purpose) && start(parameters, how);
+}
+
+void ImagePipeline::scanRemotely() {
+    if (m_hooks.remoteScan)
+        m_hooks.remoteScan();
 }
 
 bool ImagePipeline::claimScanner(const Purpose& purpose) {
@@ -149,6 +158,13 @@ QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget
     return result;
 }
 
+QImage ImagePipeline::drawSecondSide(const QImage& side) {
+    const QImage snapped = cleanUp(side, kWhite, CleanUpTarget::Colour);
+    DrawingSurface& board = m_c.document.board();
+    board.drawPicture(snapped, 0, 0, board.width(), board.height(), kWhite);
+    return snapped;
+}
+
 QImage ImagePipeline::compose(const QImage& page, bool& plainPage, bool received) {
     DrawingSurface& board = m_c.document.board();
     const int w = board.width(), h = board.height();
@@ -164,11 +180,8 @@ QImage ImagePipeline::compose(const QImage& page, bool& plainPage, bool received
     // A received second side is composed by the run that asked for it.
     if (flags.idSideTwoPending && received)
         return page;
-    if (flags.idSideTwoPending) {
-        const QImage side = cleanUp(page, kWhite, CleanUpTarget::Colour);
-        board.drawPicture(side, 0, 0, w, h, kWhite);
-        return side;
-    }
+    if (flags.idSideTwoPending)
+        return drawSecondSide(page);
     if (m_now.overlay) {
         const QImage layer = cleanUp(page, m_now.transparentColour, CleanUpTarget::Colour);
         board.drawPicture(layer, 0, 0, w, h, m_now.transparentColour);
@@ -266,8 +279,8 @@ void ImagePipeline::handle(const QByteArray& bmp, bool received) {
     if (flags.copyPending) {
         printPage(shown);
         flags.copyPending = false;
-    } else if (flags.idSideOnePending && !received && m_hooks.secondSide) {
-        m_hooks.secondSide();
+    } else if (flags.idSideOnePending && m_hooks.secondSide) {
+        m_hooks.secondSide(received);
     }
     flags.scannerWait = false;
     flags.idSideTwoPending = false;

@@ -38,8 +38,12 @@ struct PipelineControls {
 /// The procedures of other modules the pipeline hands over to; an empty one is skipped.
 struct PipelineHooks {
     std::function<void(const QByteArray& bmp)> remoteHandOver;
+    /// A scan on a shared scanner; returns once its page has been handled or it failed.
     std::function<void()> remoteScan;
-    std::function<void()> secondSide;
+    /// The file the last page from a shared scanner was written to.
+    std::function<QString()> receivedFile;
+    /// Inside a first ID side's image event; `received` when that side came from a shared scanner.
+    std::function<void(bool received)> secondSide;
     std::function<void()> automaticSave;
     std::function<QImage(const QImage& page, const ProgressReport& progress)> backgroundCorrection;
     std::function<void(bool shown)> showProgress;
@@ -91,6 +95,9 @@ public:
     /// background data) without touching the board; true when it started. Started inside an
     /// image event, it first lets the acquisition of that event end (a few seconds at most).
     bool acquire(const ScanParameters& parameters, Acquisition how, const Purpose& purpose);
+    /// Scans on the shared scanner of a remote device-list entry, leaving the mode flags to the
+    /// caller; returns once the page has been handled or the scan failed.
+    void scanRemotely();
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
     /// A page scanned on another machine: the host has turned it already, and it is neither
@@ -103,6 +110,9 @@ public:
 
     /// Snaps near pixels with the progress panel shown; background correction takes over when on.
     QImage cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode);
+    /// Lays a second ID side over the board: near-white snapped to white, white transparent.
+    /// Returns the side as drawn.
+    QImage drawSecondSide(const QImage& side);
 
 private:
     struct Arrival {

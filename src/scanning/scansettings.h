@@ -16,6 +16,9 @@ struct ScanParameters {
     double frameWidthMm = 210;   ///< scan area from the glass's top-left corner
     double frameHeightMm = 297;
     int pixelType = 2;           ///< 0 black and white, 1 grey, 2 colour
+
+    /// A scanner shared by another machine.
+    bool remote() const { return entryValue >= 100; }
 };
 
 inline constexpr double kInchesPerMillimetre = 0.0393701;

@@ -107,7 +107,8 @@ void RemoteScan::fetchImage(const QString& hostAddress, int transferPort) {
     if (m_c.node.replyCode() != 0)
         return;
     m_view.show(false);
-    const QByteArray& image = m_download.result().value();
+    // A copy: handling the image may start the next remote scan, which replaces the result.
+    const QByteArray image = m_download.result().value();
     // Checked whole before it lands on disk: a file that is kept can be shown.
     const Result<QImage> decoded = decodeBmp(image);
     Status kept = decoded ? writeFileAtomically(m_file, image) : Status::failure(decoded.error());

@@ -49,6 +49,8 @@ public:
 
     /// `keepBoard`: overlay mode or a first ID side; otherwise the board is cleared first.
     void run(const RemoteScanFields& fields, bool keepBoard);
+    /// The file the last image was written to.
+    const QString& downloadFile() const { return m_file; }
 
 private:
     bool waitForReply(int stepMs);

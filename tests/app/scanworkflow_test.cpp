@@ -307,7 +307,7 @@ TEST(ScanPages, AnAcquisitionStartedInsideAnImageEventIsDeliveredAtOnce) {
     ImagePipeline& pipeline = w.window->scanning().pipeline();
     ScanState& state = w.document().scan();
     bool secondArrivedInside = false;
-    pipeline.hooks().secondSide = [&] {
+    pipeline.hooks().secondSide = [&](bool) {
         w.pump.waitWhile([&] { return w.scanner.isBusy(); }, 10, 100);
         w.scanner.script.push_back({{FakeScanner::bmpPage(120, 80, Qt::yellow)}});
         ASSERT_TRUE(pipeline.scan(w.devices().scanParameters(), false, false,

@@ -31,7 +31,7 @@ struct IdCardRig : ScanningRig {
                  {}, {}, [this](bool on) { enabled.push_back(on); }}};
     IdCardRig() {
         idControls.parameters = parameters;
-        pipeline.hooks().secondSide = [this] { card.secondSide(); };
+        pipeline.hooks().secondSide = [this](bool received) { card.secondSide(received); };
     }
 };
 

@@ -20,34 +20,6 @@
 namespace vellumo::test {
 namespace {
 
-const QString kHostAddress = QStringLiteral("127.0.0.2");
-const QString kClientAddress = QStringLiteral("127.0.0.3");
-const QString kShared = QStringLiteral("共享=1\n共享名=前台\n共享机器=Demo A\x01\n");
-const QString kRemoteEntry = QStringLiteral("前台") + QChar(5) + QStringLiteral("Demo A");
-
-/// A host sharing "Demo A" on 127.0.0.2 and a searching client on 127.0.0.3.
-class TwoHosts : public ::testing::Test {
-protected:
-    explicit TwoHosts(const QString& hostSettings = kShared, std::unique_ptr<Scanner> hostScanner = fakeScanner("Demo A"))
-        : host({kHostAddress}, hostSettings, std::move(hostScanner), pump),
-          client({kClientAddress}, QStringLiteral("搜索共享=1\n"), fakeScanner("Client scanner"), pump) {
-        host.window->scanning().refresh();
-    }
-    /// "刷新" on the client: its own scanner, then the search.
-    void search() { client.window->devices().refresh()->click(); }
-    QStringList clientEntries() {
-        QStringList texts;
-        for (int i = 0; i < client.deviceList()->count(); ++i)
-            texts << client.deviceList()->itemText(i) + "=" + client.deviceList()->itemData(i).toString();
-        return texts;
-    }
-
-    ScopedEnv scale{"VELLUMO_TIME_SCALE", "0.05"};
-    QtPump pump;
-    Machine host;
-    Machine client;
-};
-
 TEST_F(TwoHosts, SharingStartsWithTheTitleAndItsPorts) {
     EXPECT_EQ(host.window->windowTitle(), "Vellumo V4.5 共享已启动");
     EXPECT_EQ(client.window->windowTitle(), "Vellumo V4.5 共享未启动");
