@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 bench=${BENCH_BIN:-build/bench/bench/feeder_batch_bench}
 runs=${RUNS:-3}
 export SANE_CONFIG_DIR="$PWD/resources/sane-demo"
+# The batch shows every sheet on a window; without a display it draws offscreen.
+[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 exec unshare -n bash -c '
   ip link set lo up
   scratch=$(mktemp -d); trap "rm -rf $scratch" EXIT
@@ -22,5 +24,6 @@ exec unshare -n bash -c '
     if [ -z "$best_reads" ] || [ "$ms" -lt "$best_reads" ]; then best_reads=$ms; fi
   done
   ours=$("$2" "$1" | tee /dev/stderr | sed -n "s/.* in \([0-9]*\) ms/\1/p" | sort -n | head -1)
+  [ -n "$ours" ] || { echo "the batch did not run" >&2; exit 1; }
   awk -v r="$best_reads" -v o="$ours" "BEGIN { printf \"reads %d ms, batch %d ms, added %.1f%% of the batch (goal <= 10%%)\n\", r, o, 100 * (o - r) / o }"
 ' bash "$runs" "$bench"
