@@ -1,4 +1,5 @@
 #include "geometry/splitparts.h"
+#include "support/positionpicture.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +7,9 @@
 #include <vector>
 
 using namespace vellumo;
+using vellumo::test::positions;
 
 namespace {
-
-/// Every pixel says where it is: red is x / 4, green is y / 4.
-QImage positions(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x / 4 % 256, y / 4 % 256, 0));
-    return image;
-}
 
 std::vector<QImage> saved(const SplitParts& parts, int tab) {
     std::vector<QImage> pictures;
