@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 #include "app/splitboard.h"
 #include "app/splitwindow.h"
+#include "support/positionpicture.h"
 #include "geometry/freeangleturn.h"
 #include "imaging/bmpcodec.h"
 #include "imaging/picture.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "support/positionpicture.h"
 
 namespace vellumo::test {
 namespace {
