@@ -1,6 +1,7 @@
 // A feeder-mode-1 batch from the demo scanner at 150 dpi, timed from the start of the batch to
-// its last sheet saved and listed; bench/feeder_batch_bench.sh sets it against the scanner's
-// own reads (scanimage --batch on the same device) measured in the same run.
+// its last sheet saved and listed (the working-file copy written after that is left out);
+// bench/feeder_batch_bench.sh sets it against the scanner's own reads (scanimage --batch on
+// the same device) measured in the same run.
 #include "benchsupport.h"
 #include "collection/filenaming.h"
 #include "collection/saveroutine.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
                         [&] { return SaveControls{folder, 0, 8, {}, {}}; });
     ImagePipeline pipeline({scanner, settings, prompts, pump, printer, document, home.path()},
                            [] { return PipelineControls{}; });
-    pipeline.hooks().automaticSave = [&] { routine.automaticSave(); };
+    pipeline.hooks().saveFeederSheet = [&] { routine.saveSheet(); };
     QObject::connect(&scanner, &Scanner::imageEvent, [&](const QByteArray& bmp) { pipeline.onImageEvent(bmp); });
     QObject::connect(&scanner, &Scanner::acquisitionFailed,
                      [&](const QString& message) { pipeline.onAcquisitionFailed(message); });
@@ -66,11 +67,14 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const int before = list.count();
         QElapsedTimer timer;
+        qint64 ms = 0;
+        const auto listed = QObject::connect(&list, &ScanList::appended, [&] { ms = timer.elapsed(); });
         timer.start();
         if (!batch.start())
             return 1;
         pump.waitWhile([&] { return scanner.isBusy(); }, 10, 60000);
-        const qint64 ms = timer.elapsed();
+        routine.waitForSheets(); // the last sheets may still be being written
+        QObject::disconnect(listed);
         batch.finish();
         std::printf("batch %d: %d sheets in %lld ms\n", run + 1, list.count() - before, static_cast<long long>(ms));
     }

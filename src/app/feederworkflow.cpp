@@ -78,8 +78,9 @@ FeederControls FeederWorkflow::feederControls() const {
 
 FeederSaving FeederWorkflow::feederSaving() const {
     SavePanel& panel = m_p.savePanel;
+    SaveRoutine& routine = m_p.saving.routine();
     return {[&panel] { return panel.format() == kPdfFormat; }, [&panel] { panel.formatList()->setCurrentIndex(0); },
-            [&panel] { return panel.folder(); }};
+            [&panel] { return panel.folder(); }, [&routine] { routine.waitForSheets(); }};
 }
 
 void FeederWorkflow::runFeederBatch() {
@@ -104,7 +105,7 @@ void FeederWorkflow::runFeederMode2() {
     }
     // The window has asked the run to stop; the sheet under way is still saved.
     m_services.pump.waitWhile([this] { return m_run.isActive(); }, kRunEndStepMs, kRunEndSteps);
-    endFeederBatch(flags, m_services.scanner, m_services.pump);
+    endFeederBatch(flags, m_services.scanner, m_services.pump, feederSaving());
 }
 
 } // namespace vellumo

@@ -97,7 +97,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
         LongImageHandOff(m_services.programDirectory, embeddedComposer(), m_services.shell)
             .handOff(m_saving.list().allPaths());
     };
-    m_scanning.pipeline().hooks().automaticSave = [this] { m_dispatch.procedures().automaticSave(); };
+    m_scanning.pipeline().hooks().saveFeederSheet = [this] { m_saving.routine().saveSheet(); };
 }
 
 MainWindow::~MainWindow() {

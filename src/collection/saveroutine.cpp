@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
+#include "platform/orderedworker.h"
 #include "platform/pathtext.h"
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
@@ -45,6 +46,14 @@ int convert(int format, const QString& source, const QString& target, int qualit
     }
 }
 
+PictureFormat pictureFormat(int format) {
+    switch (format) {
+    case kBmp: return PictureFormat::Bmp;
+    case kPng: return PictureFormat::Png;
+    default: return PictureFormat::Jpeg;
+    }
+}
+
 QString pdfUnwritable(const QString& path) {
     return pdfErrorLine(path, QStringLiteral("PDF文件写入失败"));
 }
@@ -76,7 +85,10 @@ struct SaveRoutine::Outcome {
 SaveRoutine::SaveRoutine(SaveServices services, ScanList& list, PageDocument& document, const NamingState& naming,
                          QString programDirectory, std::function<SaveControls()> controls)
     : m_services(services), m_list(list), m_document(document), m_naming(naming),
-      m_programDirectory(std::move(programDirectory)), m_controls(std::move(controls)) {}
+      m_programDirectory(std::move(programDirectory)), m_controls(std::move(controls)),
+      m_sheets(std::make_unique<OrderedWorker>()) {}
+
+SaveRoutine::~SaveRoutine() = default;
 
 QString SaveRoutine::extension(int format) {
     switch (format) {
@@ -171,15 +183,44 @@ std::optional<QString> SaveRoutine::automaticSave() {
     if (!waitForScanner())
         return std::nullopt;
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
-    Prompts& prompts = m_services.prompts;
     const QImage& board = m_document.board().image();
     if (const Status usable = refusal(board, controls); !usable) {
-        prompts.message(usable.error(), PromptIcon::Error);
+        m_services.prompts.message(usable.error(), PromptIcon::Error);
         return std::nullopt;
     }
-    const Outcome outcome = save(board, QByteArray(), controls, true);
+    return finishAutomaticSave(save(board, QByteArray(), controls, true), m_document.scan().flags.quietBatch);
+}
+
+void SaveRoutine::saveSheet() {
+    const SaveControls controls = m_controls ? m_controls() : SaveControls{};
+    const QImage board = m_document.board().image();
+    if (const Status usable = refusal(board, controls); !usable) {
+        m_services.prompts.message(usable.error(), PromptIcon::Error);
+        return;
+    }
+    const bool quiet = m_document.scan().flags.quietBatch;
+    const Job job = startJob(board, QByteArray(), controls, true);
+    m_sheets->submit([this, job, quiet] {
+        return [this, outcome = write(job, false), quiet] { finishAutomaticSave(outcome, quiet); };
+    });
+    // The working file would be replaced by the next sheet at once: only the last of a run of
+    // sheets is written there, after it has been listed.
+    m_sheets->submit([this, job]() -> OrderedWorker::Completion {
+        if (!m_sheets->hasQueued())
+            if (const Result<QImage> page = sizedPage(job.source, job.controls))
+                (void)writeWorkingPage(*page, QByteArray());
+        return {};
+    });
+}
+
+void SaveRoutine::waitForSheets() {
+    m_sheets->finishAll();
+}
+
+std::optional<QString> SaveRoutine::finishAutomaticSave(const Outcome& outcome, bool quiet) {
+    Prompts& prompts = m_services.prompts;
     if (outcome.ok()) {
-        if (!m_document.scan().flags.quietBatch && outcome.format != kPdf)
+        if (!quiet && outcome.format != kPdf)
             prompts.message(kSaved + outcome.fileName, PromptIcon::None);
         m_list.append(outcome.path);
         return outcome.path;
@@ -203,42 +244,66 @@ Status SaveRoutine::refusal(const QImage& source, const SaveControls& controls) 
     return {};
 }
 
-QString SaveRoutine::writeWorkingPage(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls) {
-    QByteArray bytes;
-    if (const auto size = pixelTargetSize(controls.pixelWidth, controls.pixelHeight, source.size())) {
-        auto resized = resizeToPixelSize(source, size->width(), size->height());
-        if (!resized)
-            return kFailed + resized.error();
-        bytes = encodeBmp(*resized);
-    } else {
-        bytes = sourceBmp.isEmpty() ? encodeBmp(source) : sourceBmp;
-    }
+Result<QImage> SaveRoutine::sizedPage(const QImage& source, const SaveControls& controls) {
+    if (const auto size = pixelTargetSize(controls.pixelWidth, controls.pixelHeight, source.size()))
+        return resizeToPixelSize(source, size->width(), size->height());
+    return source;
+}
+
+QString SaveRoutine::writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const {
+    const QByteArray bytes = pageBmp.isEmpty() ? encodeBmp(page) : pageBmp;
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
     if (!writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bytes))
         return kFailed + QStringLiteral("无法写入工作文件 ") + workingFile(QStringLiteral("photo.tem"));
     return {};
 }
 
+SaveRoutine::Job SaveRoutine::startJob(const QImage& source, const QByteArray& sourceBmp,
+                                       const SaveControls& controls, bool retry) {
+    return {source, sourceBmp, controls, std::clamp(controls.format, int(kJpg), int(kPdf)),
+            safeFileName(makeName(m_services.clock.now(), m_naming, m_services.settings)), retry};
+}
+
 SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls,
                                        bool retry) {
+    // Sheets still being written keep their places in the list and in the working file.
+    waitForSheets();
+    return write(startJob(source, sourceBmp, controls, retry), true);
+}
+
+SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const {
     Outcome o;
-    o.format = std::clamp(controls.format, int(kJpg), int(kPdf));
-    o.name = safeFileName(makeName(m_services.clock.now(), m_naming, m_services.settings));
+    o.format = job.format;
+    o.name = job.name;
     const QString ext = extension(o.format);
     o.fileName = o.name + ext;
-    o.problem = writeWorkingPage(source, sourceBmp, controls);
+    const Result<QImage> page = sizedPage(job.source, job.controls);
+    if (!page) {
+        o.problem = kFailed + page.error();
+        return o;
+    }
+    // The source's own BMP bytes stand for it only while it keeps its size.
+    const QByteArray pageBmp = page->size() == job.source.size() ? job.sourceBmp : QByteArray();
+    // A single PDF page is made from the working files.
+    workingCopy = workingCopy || o.format == kPdf;
+    if (workingCopy)
+        o.problem = writeWorkingPage(*page, pageBmp);
     if (!o.problem.isEmpty())
         return o;
 
-    const int quality = 10 * std::clamp(controls.qualityPosition, 1, 10);
+    const int quality = 10 * std::clamp(job.controls.qualityPosition, 1, 10);
     const QString photo = workingFile(QStringLiteral("photo.tem"));
-    const QString intended = inFolder(controls.folder, o.fileName);
-    PendingFile pending(controls.folder);
+    const QString intended = inFolder(job.controls.folder, o.fileName);
+    PendingFile pending(job.controls.folder);
     if (o.format == kPdf) {
         o.pdfError = writePdfPage(photo, quality, pending, intended);
     } else {
-        o.code = pending.isReserved() ? convert(o.format, photo, pending.path(), quality) : kConversionTargetUnwritable;
-        if (o.code != kConversionOk && retry && (o.format == kJpg || o.format == kPng)) {
+        o.code = !pending.isReserved() ? kConversionTargetUnwritable
+            : workingCopy              ? convert(o.format, photo, pending.path(), quality)
+                                       : convertImage(*page, pending.path(), pictureFormat(o.format), quality);
+        // The retry goes through the working files, which a page saved without them writes now.
+        if (o.code != kConversionOk && job.retry && (o.format == kJpg || o.format == kPng)
+            && (workingCopy || writeWorkingPage(*page, pageBmp).isEmpty())) {
             const QString bmpTem = workingFile(QStringLiteral("photo.bmp.tem"));
             if (convertBmpToBmp(photo, bmpTem) == kConversionOk)
                 o.code = pending.isReserved() ? convert(o.format, bmpTem, pending.path(), quality)
@@ -259,7 +324,7 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
 }
 
 QString SaveRoutine::writePdfPage(const QString& photo, int quality, const PendingFile& pending,
-                                  const QString& intended) {
+                                  const QString& intended) const {
     const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
     QFile::remove(tempJpg);
     // A "temp.jpg" that could be neither removed nor replaced holds an earlier page: never

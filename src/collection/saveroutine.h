@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vellumo {
 
 class Clock;
+class OrderedWorker;
 class PageDocument;
 class PendingFile;
 class Prompts;
@@ -50,6 +52,10 @@ public:
     /// Everything is borrowed and must outlive the routine; `controls` is asked at each save.
     SaveRoutine(SaveServices services, ScanList& list, PageDocument& document, const NamingState& naming,
                 QString programDirectory, std::function<SaveControls()> controls);
+    /// Finishes writing the sheets still handed to it; they are not listed any more.
+    ~SaveRoutine();
+    SaveRoutine(const SaveRoutine&) = delete;
+    SaveRoutine& operator=(const SaveRoutine&) = delete;
 
     /// Saves the current image; the path written, or nothing when the save failed.
     /// Clears the quiet batch flag, which (when set) keeps the file out of the list and silent.
@@ -65,21 +71,44 @@ public:
     /// started) ended without a page, quietly, because that failure has been reported already;
     /// or when it timed out.
     std::optional<QString> automaticSave();
+    /// The automatic save of a feeder sheet, without waiting for the scanner: the name is made
+    /// now and the file written on the save thread while the next sheet is read. It is listed
+    /// (or its failure said) back on this thread, in the order of the sheets, as it is done.
+    void saveSheet();
+    /// Waits until every sheet handed to saveSheet is written and listed. Every other save
+    /// waits for them first, so the list and the working file keep the order of the saves.
+    void waitForSheets();
 
     /// A format position's extension (".jpg", ".bmp", ".png", ".pdf"); JPG for unknown positions.
     static QString extension(int format);
 
 private:
     struct Outcome;
+    /// A save once its name is made: from here on it touches files only, on any thread.
+    struct Job {
+        QImage source;
+        QByteArray sourceBmp; ///< the source's BMP bytes when at hand, else empty
+        SaveControls controls;
+        int format = 0;
+        QString name;
+        bool retry = false;
+    };
 
     bool waitForScanner();
     void reportFailure(const Outcome& outcome);
     /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
     /// checked before the name is made, so a refused save spends no number.
     Status refusal(const QImage& source, const SaveControls& controls) const;
+    Job startJob(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry);
     Outcome save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry);
-    QString writeWorkingPage(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls);
-    QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended);
+    /// Writes and names the file. `workingCopy`: through "photo.tem", which then holds the page;
+    /// otherwise the page is encoded from memory (PDF pages always take the working files).
+    Outcome write(const Job& job, bool workingCopy) const;
+    /// The messages and list entry of an automatic save that has been written.
+    std::optional<QString> finishAutomaticSave(const Outcome& outcome, bool quiet);
+    static Result<QImage> sizedPage(const QImage& source, const SaveControls& controls);
+    QString writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const;
+    QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended) const;
     void writeDebugLine(const Outcome& outcome);
     QString workingFile(const QString& name) const;
 
@@ -89,6 +118,7 @@ private:
     const NamingState& m_naming;
     QString m_programDirectory;
     std::function<SaveControls()> m_controls;
+    std::unique_ptr<OrderedWorker> m_sheets; // last: finishes its sheets before the rest goes
 };
 
 } // namespace vellumo

@@ -226,9 +226,18 @@ Result<QByteArray> pngFrom(const RowSource& source) {
     return out;
 }
 
-enum class Target { Jpeg, Bmp, Png };
+/// Encodes the rows (or, for BMP, the decoded picture) and writes the result over `target`.
+int writeConverted(const RowSource& pixels, const QImage& image, const QString& target, PictureFormat kind,
+                   int quality) {
+    Result<QByteArray> encoded = kind == PictureFormat::Jpeg ? jpegFrom(pixels, quality)
+        : kind == PictureFormat::Png                         ? pngFrom(pixels)
+                                                             : Result<QByteArray>(encodeBmp(image));
+    if (!encoded || encoded->isEmpty())
+        return kConversionEncoderFailed;
+    return writeFileAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
+}
 
-int convertBmp(const QString& source, const QString& target, Target kind, int quality) {
+int convertBmp(const QString& source, const QString& target, PictureFormat kind, int quality) {
     auto opened = openPictureFile(source);
     if (!opened)
         return kConversionSourceUnreadable;
@@ -242,7 +251,7 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
         return kConversionSourceUnreadable;
 
     // Pages arrive as 24-bit BMPs: their rows go to the encoder straight from the file bytes.
-    const auto rows = kind == Target::Bmp ? std::nullopt : bmp24Rows(bytes);
+    const auto rows = kind == PictureFormat::Bmp ? std::nullopt : bmp24Rows(bytes);
     QImage image;
     if (!rows) {
         auto decoded = decodeBmp(bytes);
@@ -250,13 +259,7 @@ int convertBmp(const QString& source, const QString& target, Target kind, int qu
             return kConversionSourceInvalid;
         image = std::move(decoded).value();
     }
-    const RowSource pixels = rows ? RowSource::of(*rows) : RowSource::of(image);
-    Result<QByteArray> encoded = kind == Target::Jpeg ? jpegFrom(pixels, quality)
-        : kind == Target::Png                         ? pngFrom(pixels)
-                                                      : Result<QByteArray>(encodeBmp(image));
-    if (!encoded || encoded->isEmpty())
-        return kConversionEncoderFailed;
-    return writeFileAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
+    return writeConverted(rows ? RowSource::of(*rows) : RowSource::of(image), image, target, kind, quality);
 }
 
 } // namespace
@@ -278,15 +281,24 @@ Result<QByteArray> encodePng(const QImage& image) {
 int convertBmpToJpeg(const QString& source, const QString& target, int quality) {
     if (quality < 1 || quality > 100)
         return kConversionBadQuality;
-    return convertBmp(source, target, Target::Jpeg, quality);
+    return convertBmp(source, target, PictureFormat::Jpeg, quality);
 }
 
 int convertBmpToBmp(const QString& source, const QString& target) {
-    return convertBmp(source, target, Target::Bmp, 0);
+    return convertBmp(source, target, PictureFormat::Bmp, 0);
 }
 
 int convertBmpToPng(const QString& source, const QString& target) {
-    return convertBmp(source, target, Target::Png, 0);
+    return convertBmp(source, target, PictureFormat::Png, 0);
+}
+
+int convertImage(const QImage& image, const QString& target, PictureFormat format, int quality) {
+    if (image.isNull())
+        return kConversionSourceInvalid;
+    if (format == PictureFormat::Jpeg && (quality < 1 || quality > 100))
+        return kConversionBadQuality;
+    const QImage rows = asRgb32(image);
+    return writeConverted(RowSource::of(rows), rows, target, format, quality);
 }
 
 std::optional<QSize> imageFileSize(const QString& path) {

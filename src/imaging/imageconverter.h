@@ -30,6 +30,12 @@ int convertBmpToBmp(const QString& source, const QString& target);
 /// A 24-bit (8 bits per channel RGB) PNG.
 int convertBmpToPng(const QString& source, const QString& target);
 
+enum class PictureFormat { Jpeg, Bmp, Png };
+
+/// The same conversions from a picture in memory (JPEG quality as above, ignored otherwise);
+/// a null picture gives kConversionSourceInvalid.
+int convertImage(const QImage& image, const QString& target, PictureFormat format, int quality);
+
 /// The in-memory encoders behind the conversions; any non-null image is accepted.
 Result<QByteArray> encodeJpeg(const QImage& image, int quality);
 Result<QByteArray> encodePng(const QImage& image);

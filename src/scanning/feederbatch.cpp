@@ -33,11 +33,13 @@ int beginFeederBatch(ModeFlags& flags, const FeederSaving& saving, const ScanLis
     return list.count();
 }
 
-void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump) {
+void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump, const FeederSaving& saving) {
     if (scanner.isBusy()) {
         scanner.cancel();
         pump.waitWhile([&scanner] { return scanner.isBusy(); }, kEndStepMs, kEndSteps);
     }
+    if (saving.waitForSheets)
+        saving.waitForSheets();
     flags.feederBatch = false;
     flags.quietBatch = false;
 }
@@ -51,10 +53,12 @@ bool FeederBatch::start() {
 }
 
 void FeederBatch::finish() {
-    endFeederBatch(m_c.document.scan().flags, m_c.scanner, m_c.pump);
+    endFeederBatch(m_c.document.scan().flags, m_c.scanner, m_c.pump, m_c.saving);
 }
 
 std::optional<QString> FeederBatch::composePdf() {
+    if (m_c.saving.waitForSheets)
+        m_c.saving.waitForSheets();
     QStringList pictures;
     for (const QString& path : m_c.list.pathsFrom(m_mark))
         if (path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)

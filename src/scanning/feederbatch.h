@@ -22,6 +22,8 @@ struct FeederSaving {
     std::function<bool()> formatIsPdf;
     std::function<void()> chooseJpg;
     std::function<QString()> folder;
+    /// Returns once every sheet handed to saving is written and listed.
+    std::function<void()> waitForSheets;
 };
 
 /// Feeder mode 1: every sheet of the document feeder is saved on its own (the pipeline saves
@@ -67,8 +69,8 @@ private:
 /// Starts a feeder batch for either feeder mode: the quiet batch and feeder batch flags are
 /// set, the save format becomes JPG when it was PDF; the list count at this moment is returned.
 int beginFeederBatch(ModeFlags& flags, const FeederSaving& saving, const ScanList& list);
-/// Ends it: waits (a few seconds at most) for the scanner to hand over the sheets it had read,
-/// then clears both flags.
-void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump);
+/// Ends it: waits (a few seconds at most) for the scanner to hand over the sheets it had read
+/// and for them to be saved, then clears both flags.
+void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump, const FeederSaving& saving);
 
 } // namespace vellumo

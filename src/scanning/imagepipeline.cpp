@@ -274,8 +274,8 @@ void ImagePipeline::handle(const QByteArray& bmp, bool received) {
     document.takeBoardAsPage();
 
     // Sheets of a feeder batch are saved one by one, in either feeder mode.
-    if (!received && plainPage && flags.feederBatch && m_hooks.automaticSave)
-        m_hooks.automaticSave();
+    if (!received && plainPage && flags.feederBatch && m_hooks.saveFeederSheet)
+        m_hooks.saveFeederSheet();
     if (flags.copyPending) {
         printPage(shown);
         flags.copyPending = false;

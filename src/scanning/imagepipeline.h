@@ -44,7 +44,8 @@ struct PipelineHooks {
     std::function<QString()> receivedFile;
     /// Inside a first ID side's image event; `received` when that side came from a shared scanner.
     std::function<void(bool received)> secondSide;
-    std::function<void()> automaticSave;
+    /// Saves and lists a feeder sheet just drawn; may finish after the next sheet arrives.
+    std::function<void()> saveFeederSheet;
     std::function<QImage(const QImage& page, const ProgressReport& progress)> backgroundCorrection;
     std::function<void(bool shown)> showProgress;
     std::function<void(int percent)> progress;

@@ -394,6 +394,49 @@ TEST_F(SaveRoutineTest, QuietBatchFlag) {
     EXPECT_FALSE(m_scan.flags.quietBatch);
 }
 
+TEST_F(SaveRoutineTest, FeederSheetsAreWrittenBehindTheScanAndListedInTheirOrder) {
+    m_scan.flags.quietBatch = true;
+    const int widths[] = {300, 320, 340};
+    for (int w : widths) {
+        setPage(page(w, 200, qRgb(20, 120, 60)));
+        m_routine.saveSheet();
+    }
+    m_routine.waitForSheets();
+    EXPECT_TRUE(m_prompts.shown.empty()) << m_prompts.shown[0].text.toStdString();
+    // The working file holds the last sheet, as after saves made one by one.
+    auto working = Picture::fromFile(m_home.program() + QStringLiteral("/photo.tem"));
+    ASSERT_TRUE(working);
+    EXPECT_EQ(working->image().width(), 340);
+
+    // A save of another kind comes after the sheets, in the list and in the names.
+    m_scan.flags.quietBatch = false;
+    setPage(page(360, 200, qRgb(20, 120, 60)));
+    ASSERT_TRUE(m_routine.manualSave());
+    const QStringList names = {QStringLiteral("20240507090807.jpg"), QStringLiteral("20240507090807_2.jpg"),
+                               QStringLiteral("20240507090807_3.jpg"), QStringLiteral("20240507090807_4.jpg")};
+    ASSERT_EQ(m_list.count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_list.pathAt(i), m_folder + QLatin1Char('/') + names[i]);
+        auto saved = Picture::fromFile(m_list.pathAt(i));
+        ASSERT_TRUE(saved) << i;
+        EXPECT_EQ(saved->image().width(), 300 + 20 * i);
+    }
+    EXPECT_EQ(folderFiles(), names); // nothing hidden left behind
+}
+
+TEST_F(SaveRoutineTest, AFeederSheetThatCannotBeWrittenIsSaidOnceAndNotListed) {
+    m_scan.flags.quietBatch = true;
+    m_controls.folder = blockedFolder();
+    m_routine.saveSheet();
+    m_routine.waitForSheets();
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("文件保存是失败,错误代码：4\r\n请尝试保存成其他格式"));
+    EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
+    EXPECT_EQ(m_list.count(), 0);
+    // It was retried through the working files like any automatic save.
+    EXPECT_TRUE(QFile::exists(m_home.program() + QStringLiteral("/photo.bmp.tem")));
+}
+
 TEST_F(SaveRoutineTest, ManualSavesWriteTheirDebugLines) {
     m_document.log().setEnabled(true);
     struct Case { int format; bool blocked; const char* line; };

@@ -32,7 +32,7 @@ TEST(FeederBatch, SavesEverySheetAndComposesExactlyTheBatchIntoOnePdf) {
     ASSERT_TRUE(rig.batch.start());
     EXPECT_TRUE(rig.document.scan().flags.feederBatch);
     EXPECT_TRUE(rig.document.scan().flags.quietBatch);
-    rig.settle();
+    rig.settleSaves();
     ASSERT_EQ(rig.list.count(), 5) << rig.shown().toStdString();
     EXPECT_TRUE(rig.prompts.shown.empty()) << rig.shown().toStdString(); // quiet
     EXPECT_EQ(rig.saveControls.format, 0);
@@ -65,7 +65,7 @@ TEST(FeederBatch, AJamKeepsTheSheetsReadAndIsReportedOnce) {
     rig.scanner.script.push_back({{FakeScanner::bmpPage(400, 300), FakeScanner::bmpPage(400, 300)},
                                   QStringLiteral("扫描仪卡纸，请取出卡住的纸张后重试 (paper jam)")});
     ASSERT_TRUE(rig.batch.start());
-    rig.settle();
+    rig.settleSaves();
     EXPECT_EQ(rig.list.count(), 2);
     for (const QString& path : rig.list.allPaths())
         EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();

@@ -24,11 +24,16 @@ struct FeederRig : ScanningRig {
     FeederRig() {
         saveControls.folder = home.root() + QStringLiteral("/saved");
         QDir().mkpath(saveControls.folder);
-        pipeline.hooks().automaticSave = [this] { routine.automaticSave(); };
+        pipeline.hooks().saveFeederSheet = [this] { routine.saveSheet(); };
     }
     FeederSaving saving() {
         return {[this] { return saveControls.format == 3; }, [this] { saveControls.format = 0; },
-                [this] { return saveControls.folder; }};
+                [this] { return saveControls.folder; }, [this] { routine.waitForSheets(); }};
+    }
+    /// The queued events handled and every sheet handed to saving written and listed.
+    void settleSaves() {
+        settle();
+        routine.waitForSheets();
     }
 };
 

@@ -27,6 +27,11 @@ struct RunRig : FeederRig {
         return condition();
     }
     /// One sheet that stays under way until deliver() is called.
+    /// Entries listed once the sheets handed to saving are written.
+    int listed() {
+        routine.waitForSheets();
+        return list.count();
+    }
     void holdNextSheet() { scanner.script.push_back({{}, {}, false}); }
     void deliver(QColor colour = Qt::darkCyan) {
         Q_EMIT scanner.imageEvent(FakeScanner::bmpPage(300, 200, colour));
@@ -42,7 +47,7 @@ TEST(FeederRun, ZeroTakesSheetsOneByOneUntilTheFeederIsEmpty) {
     rig.run.toggle(0);
     ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Idle; }));
     EXPECT_EQ(rig.run.sheetsTaken(), 3);
-    EXPECT_EQ(rig.list.count(), 3);
+    EXPECT_EQ(rig.listed(), 3);
     EXPECT_TRUE(rig.prompts.shown.empty()) << rig.shown().toStdString(); // an empty feeder is the normal end
     ASSERT_EQ(rig.scanner.acquisitions.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
@@ -62,7 +67,7 @@ TEST(FeederRun, ACountEndsTheRunAndAJamEndsItWithOneReport) {
         rig.run.toggle(c.count);
         ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Idle; })) << c.count << "/" << c.jamAt;
         EXPECT_EQ(rig.run.sheetsTaken(), c.taken) << c.count << "/" << c.jamAt;
-        EXPECT_EQ(rig.list.count(), c.taken) << c.count << "/" << c.jamAt;
+        EXPECT_EQ(rig.listed(), c.taken) << c.count << "/" << c.jamAt;
         EXPECT_EQ(int(rig.prompts.shown.size()), c.reports) << rig.shown().toStdString();
     }
 }
@@ -83,7 +88,7 @@ TEST(FeederRunWindow, StartPauseResumeAndStopAsTheCaptionSays) {
     EXPECT_EQ(start->text(), QStringLiteral("开始"));
     rig.deliver();
     ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Paused; }));
-    EXPECT_EQ(rig.list.count(), 1);
+    EXPECT_EQ(rig.listed(), 1);
     rig.until([] { return false; }, 300); // a while of nothing
     EXPECT_EQ(rig.scanner.acquisitions.size(), 1u);
 
@@ -97,7 +102,7 @@ TEST(FeederRunWindow, StartPauseResumeAndStopAsTheCaptionSays) {
     rig.deliver(Qt::darkRed);
     ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Idle; }));
     EXPECT_EQ(start->text(), QStringLiteral("开始"));
-    EXPECT_EQ(rig.list.count(), 2);
+    EXPECT_EQ(rig.listed(), 2);
     EXPECT_EQ(rig.scanner.acquisitions.size(), 2u);
     EXPECT_TRUE(rig.prompts.shown.empty()) << rig.shown().toStdString();
 }
@@ -112,7 +117,7 @@ TEST(FeederRunWindow, ClosingStopsTheRunAfterTheCurrentSheet) {
     EXPECT_EQ(rig.run.state(), FeederRunState::Stopping);
     rig.deliver();
     ASSERT_TRUE(rig.until([&] { return rig.run.state() == FeederRunState::Idle; }));
-    EXPECT_EQ(rig.list.count(), 1);
+    EXPECT_EQ(rig.listed(), 1);
     EXPECT_EQ(rig.scanner.acquisitions.size(), 1u);
 }
 
