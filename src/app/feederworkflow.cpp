@@ -79,7 +79,7 @@ FeederControls FeederWorkflow::feederControls() const {
 FeederSaving FeederWorkflow::feederSaving() const {
     SavePanel& panel = m_p.savePanel;
     SaveRoutine& routine = m_p.saving.routine();
-    return {[&panel] { return panel.format() == kPdfFormat; }, [&panel] { panel.formatList()->setCurrentIndex(0); },
+    return {[&panel] { return panel.format() == kPdfFormat; }, [&panel] { panel.chooseFormat(0); },
             [&panel] { return panel.folder(); }, [&routine] { routine.waitForSheets(); }};
 }
 

@@ -46,6 +46,7 @@ void SavePanel::build(QWidget* client) {
 void SavePanel::restore() {
     // A stored position outside the list shows the first entry rather than an empty choice.
     m_format->setCurrentIndex(m_storedFormat.value());
+    m_quality->setEnabled(format() == 0);
     const QString stored = m_storedFolder.value();
     if (!stored.isEmpty()) {
         m_folder->setText(stored);
@@ -59,15 +60,19 @@ void SavePanel::restore() {
 }
 
 void SavePanel::connectStorage() {
-    connect(m_format, &QComboBox::activated, this, [this] {
-        m_storedFormat.set(format());
-        m_quality->setEnabled(format() == 0);
-    });
+    connect(m_format, &QComboBox::activated, this, &SavePanel::chooseFormat);
     connect(m_quality, &QSlider::valueChanged, this, [this](int position) {
         m_qualityValue->setText(QString::number(position));
         m_storedQuality.set(position);
     });
     connect(m_folderBrowse, &QPushButton::clicked, this, &SavePanel::browseFolder);
+}
+
+void SavePanel::chooseFormat(int position) {
+    m_format->setCurrentIndex(position);
+    m_storedFormat.set(format());
+    // The slider sets the JPEG quality; other formats keep whatever it shows.
+    m_quality->setEnabled(format() == 0);
 }
 
 void SavePanel::browseFolder() {

@@ -29,6 +29,10 @@ public:
     /// From now on every change the user makes is stored.
     void connectStorage();
 
+    /// Selects a format as the user's choice does: stored, and the quality slider usable for
+    /// JPG only.
+    void chooseFormat(int position);
+
     /// "保存位置：" as typed.
     QString folder() const;
     /// 0 JPG, 1 BMP, 2 PNG, 3 PDF.

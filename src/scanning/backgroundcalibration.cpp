@@ -1,6 +1,5 @@
 #include "scanning/backgroundcalibration.h"
 
-#include "collection/filenaming.h"
 #include "document/scanstate.h"
 #include "imaging/picture.h"
 #include "platform/folders.h"
@@ -29,7 +28,13 @@ const QString kCaptureFailed = QStringLiteral("错误：0x003\r\n获取背景错
 } // namespace
 
 QString backgroundDataFile(const QString& programDirectory, const QString& deviceText, const QString& resolutionText) {
-    return inFolder(programDirectory, safeFileName(deviceText + QStringLiteral("&") + resolutionText + QStringLiteral(".db")));
+    QString name = deviceText + QStringLiteral("&") + resolutionText + QStringLiteral(".db");
+    // Only "/" and NUL cannot stand in a file name here; a device text such as
+    // "Noname frontend-tester (test:0)" keeps its colon.
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c.isNull())
+            c = QLatin1Char('_');
+    return inFolder(programDirectory, name);
 }
 
 BackgroundCalibration::BackgroundCalibration(Collaborators collaborators) : m_c(std::move(collaborators)) {}

@@ -15,8 +15,8 @@ class Pump;
 struct ScanState;
 
 /// The file holding a scanner's background data for one resolution text, inside the program
-/// directory: "<device>&<resolution>.db", with "/" and every other character that cannot stand
-/// in a file name replaced by "_". "300" and "0300" name different files.
+/// directory: "<device>&<resolution>.db", with "/" and NUL, the characters that cannot stand in
+/// a file name, replaced by "_". "300" and "0300" name different files.
 QString backgroundDataFile(const QString& programDirectory, const QString& deviceText, const QString& resolutionText);
 
 /// Scanner background calibration: records one scan of the empty, clean scanner per device and

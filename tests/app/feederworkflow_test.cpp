@@ -4,6 +4,7 @@
 #include "mainwindowfixture.h"
 #include "platform/demoscanner.h"
 #include "platform/sanescanner.h"
+#include "settings/settingkeys.h"
 #include "scanning/backgroundcalibration.h"
 #include "ui/feederpromptwindow.h"
 #include "ui/feederrunwindow.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,7 +103,7 @@ struct DemoWindow {
                                                           home.program(), home.desktop(), 1000});
         window->scanning().refresh();
         window->devices().resolutionField()->setText(QStringLiteral("25"));
-        window->savePanel().formatList()->setCurrentIndex(3);
+        window->savePanel().chooseFormat(3);
         window->saving().list().append(home.root() + QStringLiteral("/earlier.jpg"));
     }
     QString shown() const { return prompts.texts().join(QStringLiteral(" | ")); }
@@ -137,7 +139,10 @@ TEST(FeederBatchWithTheDemoScanner, ModeOneListsTenSheetsAndComposesThemIntoATen
 
     EXPECT_EQ(w.window->saving().list().count(), 11) << w.shown().toStdString();
     EXPECT_TRUE(w.prompts.shown.empty()) << w.shown().toStdString();
+    // JPG is chosen as the user would choose it: kept for the next start, its quality settable.
     EXPECT_EQ(w.window->savePanel().format(), 0);
+    EXPECT_EQ(w.settings.text(keys::kImageFormat), QStringLiteral("0"));
+    EXPECT_TRUE(w.window->savePanel().qualitySlider()->isEnabled());
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->size(), 10u);
     EXPECT_FALSE(w.window->document().scan().flags.feederBatch);

@@ -146,6 +146,7 @@ const RestoreCase kRestoreCases[] = {
           EXPECT_EQ(f.devices().resolutionField()->text(), QStringLiteral("300"));
          EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("灰度"));
          EXPECT_EQ(f.savePanel().formatList()->currentText(), QStringLiteral("PNG"));
+         EXPECT_FALSE(f.savePanel().qualitySlider()->isEnabled()); // the quality is JPEG's
          EXPECT_EQ(f.savePanel().qualitySlider()->value(), 7);
          EXPECT_EQ(f.savePanel().folderField()->text(), QStringLiteral("/tmp/scans"));
          EXPECT_TRUE(f.devices().overlayBox()->isChecked());

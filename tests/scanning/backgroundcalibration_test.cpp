@@ -59,7 +59,8 @@ TEST(BackgroundDataFile, IsNamedAfterDeviceAndResolutionTextMadeSafe) {
     struct Case { const char* device; const char* resolution; const char* name; };
     for (const Case& c : {Case{"Noname frontend-tester", "300", "/p/Noname frontend-tester&300.db"},
                           Case{"Noname frontend-tester", "0300", "/p/Noname frontend-tester&0300.db"},
-                          Case{"HP/Scan:Jet*5", "200", "/p/HP_Scan_Jet_5&200.db"},
+                          Case{"Noname frontend-tester (test:0)", "150", "/p/Noname frontend-tester (test:0)&150.db"},
+                          Case{"HP/Scan:Jet*5", "200", "/p/HP_Scan:Jet*5&200.db"},
                           Case{"../../etc", "1/2", "/p/.._.._etc&1_2.db"}})
         EXPECT_EQ(backgroundDataFile(QStringLiteral("/p"), QString::fromUtf8(c.device), QString::fromUtf8(c.resolution)),
                   QString::fromUtf8(c.name));
