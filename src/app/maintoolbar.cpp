@@ -3,6 +3,7 @@
 #include "app/designgeometry.h"
 #include "app/placement.h"
 #include "app/toolbarentries.h"
+#include "ui/splitbuttonaccessibility.h"
 
 #include <QAction>
 #include <QMenu>
@@ -40,9 +41,7 @@ MainToolbar::MainToolbar(QWidget* client) {
     buildMenus(client);
     for (auto [button, menu] : {std::pair{MainButton::IdCard, m_menus.id}, std::pair{MainButton::Split, m_menus.split},
                                 std::pair{MainButton::Compose, m_menus.compose}}) {
-        QToolButton* arrow = dropDownOf(button);
-        arrow->setMenu(menu);
-        arrow->setPopupMode(QToolButton::MenuButtonPopup);
+        attachDropDown(dropDownOf(button), menu);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/mouseturn.h"
 #include "platform/prompts.h"
 #include "ui/cropwindow.h"
+#include "ui/splitbuttonaccessibility.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -47,9 +48,7 @@ QMenu* checkMenu(const QString& title, QWidget* owner, QAction*& first, const QS
 }
 
 void attachDropDown(QToolBar* bar, QAction* entry, QMenu* menu) {
-    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(entry));
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
+    vellumo::attachDropDown(qobject_cast<QToolButton*>(bar->widgetForAction(entry)), menu);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 #include "app/splitwindow.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMultiHash>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,57 @@ TEST(Accessibility, EveryControlIsReachableByItsCaption) {
     // Plain texts a reader reads out.
     for (const char* text : {"DPI", "图片像素：", "关闭推荐", "正在检测更新..."})
         EXPECT_TRUE(names.contains(QString::fromUtf8(text))) << text;
+}
+
+/// The node carrying `caption` as its name, below `node`.
+QAccessibleInterface* named(QAccessibleInterface* node, const QString& caption, int depth = 0) {
+    if (!node || depth > 40)
+        return nullptr;
+    if (node->text(QAccessible::Name) == caption && node->role() != QAccessible::StaticText)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = named(node->child(i), caption, depth + 1))
+            return found;
+    return nullptr;
+}
+
+// A button with a drop-down arrow is pressed like any other; its menu is the second action.
+TEST(Accessibility, AButtonWithADropDownCanBePressedAndItsMenuOpened) {
+    MainWindowFixture f;
+    f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n"));
+    f.open();
+    f.window->show();
+    int opened = 0;
+    f.window->procedures().splitWindow = [&] { ++opened; };
+    QApplication::processEvents();
+
+    QAccessibleInterface* button = named(QAccessible::queryAccessibleInterface(f.window.get()), QStringLiteral("分割保存"));
+    ASSERT_NE(button, nullptr);
+    QAccessibleActionInterface* actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction()}));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, 0); // after the call returns, so the assistive tool is not kept waiting
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
+
+    QStringList menu;
+    QTimer::singleShot(50, [&menu] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (QAction* item : popup->actions())
+                menu << item->text();
+            popup->close();
+        }
+    });
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QElapsedTimer waited;
+    waited.start();
+    while (menu.isEmpty() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(menu.contains(QStringLiteral("九等份"))) << menu.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(Accessibility, EveryControlOfTheSplitWindowIsReachableByItsCaption) {
