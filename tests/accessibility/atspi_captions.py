@@ -3,7 +3,8 @@
 that the given captions are all reachable: a control's caption must be carried by a node that
 is not a label (a field named only by the label beside it is not reachable), a caption marked
 "label:" may be carried by a label, and "a|b" is reachable when either text is (a label
-that changes soon after start). Exit 0 when every caption is reachable."""
+that changes soon after start). The buttons with a drop-down arrow must offer "Press".
+Exit 0 when all holds."""
 import sys
 import time
 
@@ -23,6 +24,23 @@ def names_of(node, depth=0, found=None):
     except Exception:  # a node that went away while walking
         pass
     return found
+
+
+def actions_of(node, name, role, depth=0):
+    """The action names of the first node with this name and role."""
+    if node is None or depth > 40:
+        return []
+    try:
+        if node.name == name and node.getRoleName() == role:
+            action = node.queryAction()
+            return [action.getName(i) for i in range(action.nActions)]
+        for i in range(node.childCount):
+            found = actions_of(node.getChildAtIndex(i), name, role, depth + 1)
+            if found:
+                return found
+    except Exception:  # a node that went away, or one without actions
+        pass
+    return []
 
 
 def application(timeout):
@@ -54,7 +72,12 @@ def main():
     for caption in missing:
         print("not reachable:", caption)
     print(f"{len(wanted) - len(missing)} of {len(wanted)} captions reachable")
-    return 1 if missing else 0
+    # Buttons with a drop-down arrow are pressed like any other button.
+    unpressable = [caption for caption in ("证件复印", "分割保存", "PDF合成")
+                   if "Press" not in actions_of(app, caption, "push button")]
+    for caption in unpressable:
+        print("cannot be pressed:", caption)
+    return 1 if missing or unpressable else 0
 
 
 if __name__ == "__main__":
