@@ -37,7 +37,10 @@ bool QtPump::waitWhile(const std::function<bool()>& condition, int stepMs, int m
                                  if (!condition())
                                      loop.quit();
                              });
-            loop.exec();
+            // Once the application is quitting, every event loop returns at once (-1): the wait
+            // ends there, or it would spin through its steps and keep the closed program alive.
+            if (loop.exec() < 0)
+                return !condition();
             if (!condition())
                 return true;
         } while (slept.elapsed() < scaled);

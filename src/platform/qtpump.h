@@ -4,7 +4,8 @@
 
 namespace vellumo {
 
-/// Waits in Qt's event loop. VELLUMO_TIME_SCALE (e.g. 0.001) shrinks every step.
+/// Waits in Qt's event loop. VELLUMO_TIME_SCALE (e.g. 0.001) shrinks every step. A wait ends
+/// at once, as not cleared, when the application quits (its last window closed).
 class QtPump final : public Pump {
 public:
     QtPump();

@@ -1,7 +1,9 @@
 #include "platform/qtpump.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -21,6 +23,23 @@ TEST(QtPump, EventsRunDuringTheWaitAndEndIt) {
     EXPECT_TRUE(pump.waitWhile([&] { return waiting; }, 1000, 100, [&](int) { ++steps; }));
     EXPECT_FALSE(waiting);
     EXPECT_LT(steps, 100);
+}
+
+// Closing the last window quits the application while a wait may be under way: the wait must
+// end instead of spinning through its steps in loops that no longer run.
+TEST(QtPump, AWaitEndsWhenTheApplicationQuits) {
+    ScaledTime scale("0.01");
+    QtPump pump;
+    std::optional<bool> cleared;
+    int steps = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(30, [] { QCoreApplication::quit(); });
+        cleared = pump.waitWhile([] { return true; }, 1000, 100, [&](int) { ++steps; });
+    });
+    QCoreApplication::exec();
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_FALSE(*cleared);
+    EXPECT_LT(steps, 10); // the quit came within the fourth step; running on means it was missed
 }
 
 TEST(QtPump, AWaitEndsSoonAfterItsConditionClears) {
