@@ -77,14 +77,23 @@ void ToolbarDispatch::press(MainButton button) {
         m_s.prompts.beep();
     switch (button) {
     case MainButton::PlainScan: {
-        const bool started = m_procedures.plainScan && m_procedures.plainScan();
-        // A refused or cancelled scan has nothing to save; its refusal has been said already.
-        if (started && m_s.menus.autoSave() && m_procedures.automaticSave) {
+        const bool autoSave = m_s.menus.autoSave() && m_procedures.automaticSave;
+        // Set before the scan: a shared scanner's page has been handled (and the flag cleared)
+        // by the time the scan returns, so a flag set afterwards would wait for it in vain.
+        const bool waiting = scan.flags.scannerWait; // an earlier press may still wait for its page
+        if (autoSave)
             scan.flags.scannerWait = true;
-            scan.flags.quietBatch = false;
-            m_procedures.automaticSave();
-            scan.flags.quietBatch = false;
+        const bool started = m_procedures.plainScan && m_procedures.plainScan();
+        if (!autoSave)
+            break;
+        // A refused or cancelled scan has nothing to save; its refusal has been said already.
+        if (!started) {
+            scan.flags.scannerWait = waiting;
+            break;
         }
+        scan.flags.quietBatch = false;
+        m_procedures.automaticSave();
+        scan.flags.quietBatch = false;
         break;
     }
     case MainButton::Copy: run(m_procedures.copy); break;

@@ -39,10 +39,11 @@ bool ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool
         ModeFlags& flags = m_c.document.scan().flags;
         if (purpose)
             purpose(flags);
+        const int received = m_pagesReceived;
         scanRemotely();
         // The remote scan has run its whole course: a purpose its page did not use up is void.
         flags.clearPurpose();
-        return true;
+        return m_pagesReceived > received;
     }
     if (!claimScanner(purpose))
         return false;
@@ -231,6 +232,7 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
 }
 
 void ImagePipeline::onReceivedImage(const QByteArray& bmp) {
+    ++m_pagesReceived;
     handle(bmp, true);
 }
 

@@ -90,7 +90,8 @@ public:
 
     /// Starts a scan on the device-list entry; returns as soon as the acquisition has started,
     /// true when it did. While the scanner is busy the press is refused and nothing of the
-    /// running acquisition is touched; otherwise `purpose` sets its mode flags first.
+    /// running acquisition is touched; otherwise `purpose` sets its mode flags first. A scan on
+    /// a shared scanner returns once it has run its course: true when its page was handled.
     bool scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose = {});
     /// Starts an acquisition for a procedure (second ID side, captures, feeder batches,
     /// background data) without touching the board; true when it started. Started inside an
@@ -139,6 +140,7 @@ private:
     std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
     int m_pagesArrived = 0;
+    int m_pagesReceived = 0; // from shared scanners
     /// The acquisition for which an empty feeder is no error.
     std::uint64_t m_emptyFeederIsEnd = 0;
 };

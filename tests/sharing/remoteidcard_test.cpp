@@ -99,6 +99,25 @@ TEST_F(RemoteIdCard, AFailedFirstSideLeavesTheNextScanPlain) {
     EXPECT_EQ(host.fake().acquisitions.size(), 1u);
 }
 
+// The page of a shared scanner has been handled by the time the scan returns: the automatic
+// save finds it there instead of waiting for a page that came already.
+TEST_F(RemoteIdCard, APlainScanOnTheSharedScannerIsSavedAutomatically) {
+    client.window->menus().items().autoSave->setChecked(true);
+    client.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_EQ(client.window->saving().list().count(), 1) << clientPrompts().toStdString();
+    ASSERT_EQ(client.prompts.shown.size(), 1u) << clientPrompts().toStdString();
+    EXPECT_TRUE(client.prompts.shown[0].text.startsWith(QStringLiteral("文件保存成功,文件名为 ")));
+    EXPECT_FALSE(client.window->document().scan().flags.scannerWait);
+
+    // A scan the host refuses saves nothing and leaves no wait behind.
+    host.window->document().scan().hostState = "3";
+    client.prompts.shown.clear();
+    client.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_EQ(client.prompts.texts(), QStringList{QStringLiteral("扫描仪繁忙,扫描出错 错误代码：3")});
+    EXPECT_EQ(client.window->saving().list().count(), 1);
+    EXPECT_FALSE(client.window->document().scan().flags.scannerWait);
+}
+
 // The same purpose reaches a plain copy on the shared scanner: it is printed.
 TEST_F(RemoteIdCard, ACopyOnTheSharedScannerIsPrinted) {
     client.window->pressMainButton(MainButton::Copy);
