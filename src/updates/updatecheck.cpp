@@ -89,16 +89,18 @@ void UpdateCheck::loadNextPicture() {
     });
 }
 
-/// An entry whose picture could not be fetched or is no picture is left out; the loading goes
-/// on with the next one.
+/// An entry whose picture could not be fetched or is no usable picture keeps its place with an
+/// empty picture: its turn shows nothing, and its link still opens.
 void UpdateCheck::keepPicture(const Result<QByteArray>& fetched) {
     const PromotionSource& source = m_sources[m_nextSource++];
-    if (!fetched)
-        return;
-    if (!m_scratch.isEmpty())
-        writeFileAtomically(m_scratch + QStringLiteral("/AD%1").arg(m_nextSource), *fetched);
-    if (const std::optional<QImage> picture = promotionPicture(*fetched))
-        m_loaded.push_back({*picture, source.link});
+    QImage picture;
+    if (fetched) {
+        if (!m_scratch.isEmpty())
+            writeFileAtomically(m_scratch + QStringLiteral("/AD%1").arg(m_nextSource), *fetched);
+        if (const std::optional<QImage> usable = promotionPicture(*fetched))
+            picture = *usable;
+    }
+    m_loaded.push_back({picture, source.link});
 }
 
 void UpdateCheck::finish() {

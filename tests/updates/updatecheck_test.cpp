@@ -104,16 +104,22 @@ TEST(UpdateCheck, LoadsThePromotionPicturesOfAnAcceptedPage) {
     EXPECT_EQ(f.scratchFile(QStringLiteral("AD2")), pngBytes(Qt::blue));
 }
 
-// Entries whose picture is missing, no picture, or too big are left out; the rest still load.
-TEST(UpdateCheck, LeavesOutEntriesWithoutAUsablePicture) {
+// Entries whose picture is no picture, missing, or too big keep their places and links with an
+// empty picture; the rest still load.
+TEST(UpdateCheck, KeepsEntriesWithoutAUsablePictureEmpty) {
     CheckFixture f;
     f.server.answer(QStringLiteral("/ad1"), QByteArray("<html>not a picture</html>"));
     f.server.answer(QStringLiteral("/ad3"), pngBytes(Qt::green, UpdateCheck::kMaxPictureSide + 1));
     f.server.answer(QStringLiteral("/ad4"), pngBytes(Qt::blue));
     f.runAutomatic(acceptedPage(QStringLiteral("VLMO V4.5"), promotionLines(f.server, 4)));
     ASSERT_EQ(f.promotions.size(), 1u);
-    ASSERT_EQ(f.promotions[0].size(), 1u);
-    EXPECT_EQ(f.promotions[0][0].link, QUrl(QStringLiteral("https://shop.example/4")));
+    const std::vector<PromotionEntry>& entries = f.promotions[0];
+    ASSERT_EQ(entries.size(), 4u);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(entries[std::size_t(n - 1)].link, QUrl(QStringLiteral("https://shop.example/%1").arg(n))) << n;
+        EXPECT_EQ(entries[std::size_t(n - 1)].picture.isNull(), n != 4) << n;
+    }
+    EXPECT_EQ(entries[3].picture.pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST(UpdateCheck, LoadsNoPromotionWhenUnwantedOrRefused) {
