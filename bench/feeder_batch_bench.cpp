@@ -51,10 +51,22 @@ int main(int argc, char** argv) {
     ImagePipeline pipeline({scanner, settings, prompts, pump, printer, document, home.path()},
                            [] { return PipelineControls{}; });
     pipeline.hooks().saveFeederSheet = [&] { routine.saveSheet(); };
-    QObject::connect(&scanner, &Scanner::imageEvent, [&](const QByteArray& bmp) { pipeline.onImageEvent(bmp); });
-    QObject::connect(&scanner, &Scanner::acquisitionFailed,
-                     [&](const QString& message) { pipeline.onAcquisitionFailed(message); });
-    QObject::connect(&scanner, &Scanner::acquisitionFinished, [&] { pipeline.onAcquisitionFinished(); });
+    bool readsOnly = false;
+    int sheetsRead = 0;
+    QObject::connect(&scanner, &Scanner::imageEvent, [&](const QByteArray& bmp) {
+        if (readsOnly)
+            ++sheetsRead;
+        else
+            pipeline.onImageEvent(bmp);
+    });
+    QObject::connect(&scanner, &Scanner::acquisitionFailed, [&](const QString& message) {
+        if (!readsOnly)
+            pipeline.onAcquisitionFailed(message);
+    });
+    QObject::connect(&scanner, &Scanner::acquisitionFinished, [&] {
+        if (!readsOnly)
+            pipeline.onAcquisitionFinished();
+    });
     if (!scanner.refreshSources() || scanner.sourceCount() == 0) {
         std::fprintf(stderr, "the demo scanner is not listed\n");
         return 1;
@@ -77,6 +89,19 @@ int main(int argc, char** argv) {
         QObject::disconnect(listed);
         batch.finish();
         std::printf("batch %d: %d sheets in %lld ms\n", run + 1, list.count() - before, static_cast<long long>(ms));
+    }
+    // The same reads in this process, with the batch's settings still on the device and every
+    // sheet dropped as it arrives: the in-process counterpart of scanimage's figure.
+    readsOnly = true;
+    for (int run = 0; run < runs; ++run) {
+        sheetsRead = 0;
+        QElapsedTimer timer;
+        timer.start();
+        if (!scanner.acquire(false, true))
+            return 1;
+        pump.waitWhile([&] { return scanner.isBusy(); }, 10, 60000);
+        std::printf("reads alone %d: %d sheets in %lld ms\n", run + 1, sheetsRead,
+                    static_cast<long long>(timer.elapsed()));
     }
     return prompts.messages == 0 ? 0 : 1;
 }
