@@ -54,15 +54,26 @@ void BrightnessPanel::connectControls() {
 }
 
 void BrightnessPanel::open(const QImage& currentImage) {
-    m_page = currentImage;
-    const QSize shown = m_before->size() * m_before->devicePixelRatioF();
-    const bool larger = currentImage.width() > shown.width() || currentImage.height() > shown.height();
-    m_preview = larger ? currentImage.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : currentImage;
-    m_before->setPixmap(QPixmap::fromImage(m_preview));
+    setPage(currentImage);
     m_after->setPixmap(QPixmap::fromImage(m_preview));
     m_slider->setValue(100);
     m_panel->show();
     m_panel->raise();
+}
+
+void BrightnessPanel::follow(const QImage& currentImage) {
+    if (m_panel->isHidden())
+        return;
+    setPage(currentImage);
+    showAfter();
+}
+
+void BrightnessPanel::setPage(const QImage& page) {
+    m_page = page;
+    const QSize shown = m_before->size() * m_before->devicePixelRatioF();
+    const bool larger = page.width() > shown.width() || page.height() > shown.height();
+    m_preview = larger ? page.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : page;
+    m_before->setPixmap(QPixmap::fromImage(m_preview));
 }
 
 BrightnessChange BrightnessPanel::change() const {

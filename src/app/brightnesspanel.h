@@ -21,7 +21,8 @@ namespace vellumo {
 ///
 /// The slider only ever adjusts a copy of the page reduced to the pictures' size, so a release
 /// costs a fraction of a millisecond whatever the page size; the full page is adjusted once, by
-/// "完成". The reduced copy is a snapshot of the page as opened, so offsets never accumulate.
+/// "完成". The reduced copy is made from the page itself, so offsets never accumulate. A page
+/// that changes while the panel is open (a turn, a new scan) replaces the one it adjusts.
 class BrightnessPanel final : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
 
     /// Puts the page into both pictures, sets the slider to 100 and shows the panel on top.
     void open(const QImage& currentImage);
+    /// The current image changed: while the panel is open it adjusts the new one, slider kept.
+    void follow(const QImage& currentImage);
 
     bool ignoreWhite() const;
     /// "允许差值：" as a number.
@@ -50,7 +53,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
 Q_SIGNALS:
-    /// "完成": the page the panel was opened with, adjusted by the slider and the white rule.
+    /// "完成": the current page, adjusted by the slider and the white rule.
     void applied(QImage adjusted);
     /// "完成" could not adjust the page (none was open); the message says why. Nothing changed.
     void refused(QString message);
@@ -58,6 +61,7 @@ Q_SIGNALS:
 private:
     void build(QWidget* client);
     void connectControls();
+    void setPage(const QImage& page);
     BrightnessChange change() const;
     void showAfter();
     void finish();

@@ -76,6 +76,7 @@ void DevicePanel::restore() {
 }
 
 void DevicePanel::connectStorage() {
+    connect(m_refresh, &QPushButton::clicked, this, &DevicePanel::refreshRequested);
     connect(m_deviceList, &QComboBox::activated, this, [this] { m_defaultDevice.set(m_deviceList->currentText()); });
     connect(m_colourMode, &QComboBox::activated, this, &DevicePanel::onColourModeChosen);
     connect(m_resolution, &QLineEdit::textChanged, this, [this](const QString& text) { m_storedResolution.set(text); });
@@ -103,6 +104,21 @@ void DevicePanel::showDevices(const QVector<DeviceEntry>& entries, int current) 
     for (const DeviceEntry& entry : entries)
         m_deviceList->addItem(entry.text, entry.value);
     m_deviceList->setCurrentIndex(current);
+}
+
+void DevicePanel::addDevices(const QVector<DeviceEntry>& entries) {
+    for (const DeviceEntry& entry : entries)
+        m_deviceList->addItem(entry.text, entry.value);
+}
+
+QVector<DeviceEntry> DevicePanel::localDevices() const {
+    QVector<DeviceEntry> entries;
+    for (int i = 0; i < m_deviceList->count(); ++i) {
+        const int value = m_deviceList->itemData(i).toInt();
+        if (!ScanParameters{value}.remote())
+            entries.push_back({m_deviceList->itemText(i), value});
+    }
+    return entries;
 }
 
 void DevicePanel::onColourModeChosen() {
@@ -180,30 +196,25 @@ double DevicePanel::frameHeightMm() const {
     return choice == PaperChoice::Custom ? toDecimal(m_paperHeight->text()) : kPaperSizes[int(choice)][1];
 }
 
-ScanParameters DevicePanel::scanParameters() const {
-    ScanParameters p;
-    p.entryValue = m_deviceList->currentIndex() < 0 ? -1 : m_deviceList->currentData().toInt();
-    p.resolution = resolution();
-    p.frameWidthMm = frameWidthMm();
-    p.frameHeightMm = frameHeightMm();
-    p.pixelType = int(colourMode());
-    return p;
-}
-
-bool DevicePanel::overlay() const {
-    return m_overlay->isChecked();
-}
-
-QString DevicePanel::backgroundPicture() const {
-    return m_background->text();
-}
-
-QString DevicePanel::pixelWidthText() const {
-    return m_pixelWidth->text();
-}
-
-QString DevicePanel::pixelHeightText() const {
-    return m_pixelHeight->text();
+ScanControls DevicePanel::controls() const {
+    ScanControls c;
+    c.parameters.entryValue = m_deviceList->currentIndex() < 0 ? -1 : m_deviceList->currentData().toInt();
+    c.parameters.resolution = resolution();
+    c.parameters.frameWidthMm = frameWidthMm();
+    c.parameters.frameHeightMm = frameHeightMm();
+    c.parameters.pixelType = int(colourMode());
+    c.deviceText = deviceText();
+    c.resolutionText = m_resolution->text();
+    c.colourMode = colourMode();
+    c.paper = paperChoice();
+    c.paperWidthText = m_paperWidth->text();
+    c.paperHeightText = m_paperHeight->text();
+    c.overlay = m_overlay->isChecked();
+    c.transparentColour = m_transparentColour;
+    c.backgroundPicture = m_background->text();
+    c.pixelWidthText = m_pixelWidth->text();
+    c.pixelHeightText = m_pixelHeight->text();
+    return c;
 }
 
 } // namespace vellumo

@@ -22,6 +22,26 @@ enum class ColourMode { BlackAndWhite = 0, Grey = 1, Colour = 2 };
 /// The paper-size entries.
 enum class PaperChoice { A4 = 0, A3 = 1, Custom = 2 };
 
+/// What the scan controls say, read as one value when a scan starts.
+struct ScanControls {
+    ScanParameters parameters;
+    QString deviceText;
+    /// The resolution field as typed; background data is filed under it.
+    QString resolutionText;
+    ColourMode colourMode = ColourMode::Colour;
+    PaperChoice paper = PaperChoice::A4;
+    /// "扫描宽度：" and "扫描高度：" as typed.
+    QString paperWidthText;
+    QString paperHeightText;
+    bool overlay = false;
+    /// 0x00BBGGRR colour of "透明颜色：".
+    std::uint32_t transparentColour = 0;
+    QString backgroundPicture;
+    /// "宽度：" and "高度：" of "图片像素：" as typed; empty when not used.
+    QString pixelWidthText;
+    QString pixelHeightText;
+};
+
 /// The group "扫描设备": device list, colour mode, resolution, paper size and frame, the overlay
 /// and background options, and the pixel size of saved pictures. It stores its own settings
 /// and offers what it shows as typed values.
@@ -36,6 +56,13 @@ public:
     void connectStorage();
     /// Lists the devices of a refresh and makes `current` the chosen one.
     void showDevices(const QVector<DeviceEntry>& entries, int current);
+    /// Adds the shared scanners of other machines after the local ones.
+    void addDevices(const QVector<DeviceEntry>& entries);
+    /// The listed devices whose entry value says they are local.
+    QVector<DeviceEntry> localDevices() const;
+
+    /// Everything the controls say, as one value.
+    ScanControls controls() const;
 
     /// The device chosen last, as stored ("默认机器").
     QString storedDevice() const { return m_defaultDevice.value(); }
@@ -47,16 +74,8 @@ public:
     /// Millimetres of the frame as the paper choice or the custom fields say.
     double frameWidthMm() const;
     double frameHeightMm() const;
-    /// The parameters of a scan as the controls stand.
-    ScanParameters scanParameters() const;
-    bool overlay() const;
-    /// 0x00BBGGRR colour of "透明颜色：".
-    std::uint32_t transparentColour() const { return m_transparentColour; }
-    QString backgroundPicture() const;
-    /// "宽度：" and "高度：" of "图片像素：" as typed; empty when not used.
-    QString pixelWidthText() const;
-    QString pixelHeightText() const;
 
+    /// The controls themselves, for the window's layout and for tests that drive them.
     QFrame* group() const { return m_group; }
     QComboBox* deviceList() const { return m_deviceList; }
     QPushButton* refresh() const { return m_refresh; }
@@ -71,6 +90,10 @@ public:
     QPushButton* backgroundBrowse() const { return m_backgroundBrowse; }
     QLineEdit* pixelWidthField() const { return m_pixelWidth; }
     QLineEdit* pixelHeightField() const { return m_pixelHeight; }
+
+Q_SIGNALS:
+    /// "刷新" was pressed: the local devices are listed first, then the shared ones.
+    void refreshRequested();
 
 private:
     void build(QWidget* client);

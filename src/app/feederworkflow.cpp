@@ -9,7 +9,6 @@
 #include "app/scanworkflow.h"
 #include "app/toolbardispatch.h"
 #include "document/pagedocument.h"
-#include "platform/pump.h"
 #include "ui/feederpromptwindow.h"
 #include "ui/feederrunwindow.h"
 
@@ -23,8 +22,6 @@ namespace vellumo {
 namespace {
 
 constexpr int kPdfFormat = 3;
-constexpr int kRunEndStepMs = 100;
-constexpr int kRunEndSteps = 300;
 
 } // namespace
 
@@ -32,28 +29,35 @@ FeederWorkflow::FeederWorkflow(const AppServices& services, Panels panels, Toolb
     : QObject(panels.window), m_services(services), m_p(panels),
       m_idCard({panels.scanning.pipeline(), services.scanner, services.prompts, services.pump, services.printer,
                 panels.document, [this] { return idCardControls(); },
-                [this] { m_p.saving.routine().automaticSave(); },
+                [this](bool quiet) { m_p.saving.routine().automaticSave(m_p.document.board().image(), quiet); },
                 [this](bool shown) { m_p.progress.setShown(shown); },
                 [this](const QString& text) { m_p.progress.percentLabel()->setText(text); },
-                [this](bool enabled) { m_p.window->setEnabled(enabled); }}),
-      m_batch({panels.scanning.pipeline(), services.scanner, services.prompts, services.pump, panels.document,
-               panels.saving.list(), services.settings, services.clock, panels.saving.naming(),
-               services.programDirectory, [this] { return feederControls(); }, feederSaving()}),
-      m_run({panels.scanning.pipeline(), services.scanner, panels.document, [this] { return feederControls(); }}, this),
-      m_calibration({services.prompts, services.pump, panels.document.scan(), services.programDirectory,
-                     [this] { return m_p.devices.deviceText(); },
-                     [this] { return m_p.devices.resolutionField()->text(); },
-                     [this] {
-                         return m_p.scanning.pipeline().acquire(m_p.devices.scanParameters(), {}, [](ModeFlags& flags) {
-                             flags.backgroundCapturePending = true;
-                         });
-                     },
-                     [this](bool shown) { m_p.progress.setShown(shown); }}) {
-    PipelineHooks& hooks = panels.scanning.pipeline().hooks();
-    hooks.secondSide = [this](bool received) { m_idCard.secondSide(received); };
-    hooks.backgroundCorrection = [this](const QImage& page, const ProgressReport& progress) {
-        return m_calibration.correct(page, progress);
+                [this](bool enabled) { m_p.window->setEnabled(enabled); }},
+               this),
+      m_batch({panels.scanning.pipeline(), services.prompts, panels.document, panels.saving.list(), services.settings,
+               services.clock, panels.saving.naming(), services.programDirectory, [this] { return feederControls(); },
+               feederSaving()},
+              this),
+      m_run({panels.scanning.pipeline(), [this] { return feederControls(); }}, this),
+      m_calibration({services.prompts, services.pump, panels.scanning.pipeline(), panels.document,
+                     services.programDirectory, [this] { return m_p.devices.controls().parameters; },
+                     [this](bool shown) { m_p.progress.setShown(shown); }},
+                    this) {
+    ImagePipeline& pipeline = panels.scanning.pipeline();
+    pipeline.hooks().backgroundCorrection = [this](const QImage& page, const PipelineControls& controls,
+                                                   const ProgressReport& progress) {
+        return m_calibration.correct(page, controls, progress);
     };
+    // Every sheet of either feeder mode is saved as soon as it has been handled.
+    // An overlay sheet is drawn over the board, not a page of its own: it is not saved.
+    connect(&pipeline, &ImagePipeline::pageHandled, this, [this](const Acquisition& acquisition, const QImage&) {
+        if (acquisition.purpose == Purpose::FeederSheet && !acquisition.controls.overlay)
+            m_p.saving.routine().saveSheet(m_p.document.board().image());
+    });
+    connect(&m_run, &FeederRun::stateChanged, this, [this](FeederRunState state) {
+        if (state == FeederRunState::Idle && m_p.document.holder() == kFeederJob)
+            endFeederMode2();
+    });
     procedures.idCard = [this] { m_idCard.twoSided(); };
     procedures.continuousIdCards = [this] { m_idCard.continuous(); };
     procedures.feederBatch = [this] { runFeederBatch(); };
@@ -63,9 +67,8 @@ FeederWorkflow::FeederWorkflow(const AppServices& services, Panels panels, Toolb
 
 IdCardControls FeederWorkflow::idCardControls() const {
     IdCardControls controls;
-    controls.parameters = m_p.devices.scanParameters();
+    controls.parameters = m_p.devices.controls().parameters;
     controls.showScannerDialog = m_p.menus.showScannerDialog();
-    controls.overlay = m_p.devices.overlay();
     controls.use = m_p.toolbar.idSubMode() == IdSubMode::Scan ? IdCardUse::Scan : IdCardUse::Copy;
     controls.copyAutoSave = m_p.menus.items().idCopyAutoSave->isChecked();
     controls.scanAutoSave = m_p.menus.items().idScanAutoSave->isChecked();
@@ -73,7 +76,7 @@ IdCardControls FeederWorkflow::idCardControls() const {
 }
 
 FeederControls FeederWorkflow::feederControls() const {
-    return {m_p.devices.scanParameters(), m_p.menus.showScannerDialog()};
+    return {m_p.devices.controls().parameters, m_p.menus.showScannerDialog()};
 }
 
 FeederSaving FeederWorkflow::feederSaving() const {
@@ -97,15 +100,21 @@ void FeederWorkflow::runFeederBatch() {
 }
 
 void FeederWorkflow::runFeederMode2() {
-    ModeFlags& flags = m_p.document.scan().flags;
-    beginFeederBatch(flags, feederSaving(), m_p.saving.list());
+    beginFeederBatch(feederSaving(), m_p.saving.list());
     {
         FeederRunWindow window(m_run, m_p.window);
         window.exec();
     }
-    // The window has asked the run to stop; the sheet under way is still saved.
-    m_services.pump.waitWhile([this] { return m_run.isActive(); }, kRunEndStepMs, kRunEndSteps);
-    endFeederBatch(flags, m_services.scanner, m_services.pump, feederSaving());
+    // The window has asked the run to stop; the sheet under way is still saved, and the batch
+    // holds the page until then.
+    m_p.document.setHolder(kFeederJob);
+    if (!m_run.isActive())
+        endFeederMode2();
+}
+
+void FeederWorkflow::endFeederMode2() {
+    m_p.saving.routine().waitForSheets();
+    m_p.document.setHolder(QString());
 }
 
 } // namespace vellumo

@@ -55,6 +55,7 @@ private:
     FeederControls feederControls() const;
     FeederSaving feederSaving() const;
     void runFeederMode2();
+    void endFeederMode2();
 
     const AppServices& m_services;
     Panels m_p;

@@ -81,9 +81,9 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     connectControls();
 
     ToolbarProcedures& procedures = m_dispatch.procedures();
-    procedures.plainScan = [this] { return m_scanning.plainScan(); };
+    procedures.plainScan = [this](bool autoSave) { return m_scanning.plainScan(autoSave); };
     procedures.copy = [this] { return m_scanning.copy(); };
-    procedures.automaticSave = [this] { m_saving.routine().automaticSave(); };
+    m_scanning.automaticSave = [this](const QImage& page) { m_saving.routine().automaticSave(page, false); };
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
     procedures.composePdf = [this](const QStringList& paths) {
         openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
@@ -97,7 +97,6 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
         LongImageHandOff(m_services.programDirectory, embeddedComposer(), m_services.shell)
             .handOff(m_saving.list().allPaths());
     };
-    m_scanning.pipeline().hooks().saveFeederSheet = [this] { m_saving.routine().saveSheet(); };
 }
 
 MainWindow::~MainWindow() {
@@ -151,9 +150,10 @@ void MainWindow::connectControls() {
     connect(&m_toolbar, &MainToolbar::pressed, this, &MainWindow::pressMainButton);
     connect(&m_imageTools, &ImageToolbar::pressed, this, &MainWindow::pressImageButton);
     connect(&m_brightness, &BrightnessPanel::applied, this, [this](const QImage& adjusted) {
-        pagetools::replacePage(m_document, adjusted);
+        m_document.replacePage(adjusted);
         m_preview.viewReset();
     });
+    connect(&m_document, &PageDocument::pageChanged, this, [this] { m_brightness.follow(m_document.currentImage()); });
     connect(&m_brightness, &BrightnessPanel::refused, this,
             [this](const QString& why) { m_services.prompts.message(why, PromptIcon::Error); });
     connect(&m_toolbar, &MainToolbar::idSubModeChosen, this, [this](IdSubMode mode) { m_storedIdSubMode.set(mode); });
@@ -169,11 +169,16 @@ void MainWindow::pressMainButton(MainButton button) {
 }
 
 void MainWindow::pressImageButton(ImageButton button) {
-    Status done;
+    // Every tool changes the board; a job waiting for its page would draw over a changed one.
+    Status done = m_document.checkFree();
+    if (!done) {
+        m_services.prompts.message(done.error(), PromptIcon::Error);
+        return;
+    }
     switch (button) {
     case ImageButton::Crop:
         if (const std::optional<QImage> cropped = cropPage(m_document.currentImage(), m_services.prompts, this))
-            pagetools::replacePage(m_document, *cropped);
+            m_document.replacePage(*cropped);
         break;
     case ImageButton::TurnRight: done = pagetools::quarterTurn(m_document, true); break;
     case ImageButton::TurnLeft: done = pagetools::quarterTurn(m_document, false); break;

@@ -15,7 +15,7 @@ SaveWorkflow::SaveWorkflow(QWidget* client, const AppServices& services, PageDoc
     : QObject(parent), m_services(services), m_devices(devices), m_savePanel(savePanel),
       m_customNamingItem(customNamingItem), m_client(client),
       m_listPanel(client, m_list, services.shell, services.prompts),
-      m_routine({services.settings, services.clock, services.prompts, services.pump, services.shell}, m_list, document,
+      m_routine({services.settings, services.clock, services.prompts, services.shell}, m_list, document,
                 m_naming, services.programDirectory, [this] { return saveControls(); }) {
     connect(savePanel.manualSave(), &QPushButton::clicked, this, [this] { m_routine.manualSave(); });
     connect(savePanel.saveAndOpen(), &QPushButton::clicked, this, [this] { m_routine.saveAndOpenFolder(); });
@@ -32,8 +32,9 @@ SaveControls SaveWorkflow::saveControls() const {
     controls.folder = m_savePanel.folder();
     controls.format = m_savePanel.format();
     controls.qualityPosition = m_savePanel.qualityPosition();
-    controls.pixelWidth = m_devices.pixelWidthText();
-    controls.pixelHeight = m_devices.pixelHeightText();
+    const ScanControls scan = m_devices.controls();
+    controls.pixelWidth = scan.pixelWidthText;
+    controls.pixelHeight = scan.pixelHeightText;
     return controls;
 }
 

@@ -4,22 +4,26 @@
 #include "app/mainmenubar.h"
 #include "app/percentpanel.h"
 #include "document/pagedocument.h"
+#include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/scanner.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace vellumo {
 
+namespace {
+constexpr int kAutoSaveSteps = 100;
+const QString kAutoSaveJob = QStringLiteral("扫描后自动保存");
+} // namespace
+
 ScanWorkflow::ScanWorkflow(const AppServices& services, PageDocument& document, DevicePanel& devices,
                            MainMenuBar& menus, PercentPanel& progress, QObject* parent)
-    : QObject(parent), m_services(services), m_devices(devices), m_menus(menus),
+    : QObject(parent), m_services(services), m_document(document), m_devices(devices), m_menus(menus),
       m_pipeline({services.scanner, services.settings, services.prompts, services.pump, services.printer, document,
                   services.programDirectory},
                  [this] { return pipelineControls(); }),
-      m_detection(services.prompts, services.pump, services.shell) {
+      m_detection(services.prompts, services.pump, services.shell), m_autoSaveWait(m_pipeline) {
     PipelineHooks& hooks = m_pipeline.hooks();
     hooks.showProgress = [&progress](bool shown) { progress.setShown(shown); };
     hooks.progress = [&progress](int percent) { progress.setPercent(percent); };
@@ -29,7 +33,10 @@ ScanWorkflow::ScanWorkflow(const AppServices& services, PageDocument& document, 
     connect(&scanner, &Scanner::acquisitionFailed, this,
             [this](const QString& message) { m_pipeline.onAcquisitionFailed(message); });
     connect(&scanner, &Scanner::acquisitionFinished, this, [this] { m_pipeline.onAcquisitionFinished(); });
-    connect(devices.refresh(), &QPushButton::clicked, this, &ScanWorkflow::refresh);
+    connect(&m_pipeline, &ImagePipeline::pageHandled, this, &ScanWorkflow::onPageHandled);
+    connect(&m_autoSaveWait, &PageWait::finished, this,
+            [this](PageWait::Outcome outcome, const QImage&) { onAutoSaveWait(outcome); });
+    connect(&devices, &DevicePanel::refreshRequested, this, &ScanWorkflow::refresh);
     connect(menus.items().detect, &QAction::triggered, this, &ScanWorkflow::detectDevices);
 }
 
@@ -50,28 +57,60 @@ void ScanWorkflow::detectDevices() {
 }
 
 PipelineControls ScanWorkflow::pipelineControls() const {
+    const ScanControls scan = m_devices.controls();
     PipelineControls controls;
     controls.autoTurn = m_menus.autoTurn();
-    controls.overlay = m_devices.overlay();
-    controls.transparentColour = m_devices.transparentColour();
-    controls.backgroundPicture = m_devices.backgroundPicture();
+    controls.overlay = scan.overlay;
+    controls.transparentColour = scan.transparentColour;
+    controls.backgroundPicture = scan.backgroundPicture;
     controls.backgroundCorrection = m_menus.backgroundCorrection();
-    controls.deviceText = m_devices.deviceText();
-    controls.resolution = m_devices.resolution();
-    controls.resolutionText = m_devices.resolutionField()->text();
+    controls.deviceText = scan.deviceText;
+    controls.resolution = scan.parameters.resolution;
+    controls.resolutionText = scan.resolutionText;
     return controls;
 }
 
-bool ScanWorkflow::scan(const ImagePipeline::Purpose& purpose) {
-    return m_pipeline.scan(m_devices.scanParameters(), m_menus.showScannerDialog(), m_devices.overlay(), purpose);
+bool ScanWorkflow::plainScan(bool autoSave) {
+    if (autoSave) {
+        m_autoSaveWait.watch(m_pipeline.nextSerial(), kAutoSaveSteps);
+        m_document.setHolder(kAutoSaveJob);
+    }
+    const bool started = m_pipeline.scan(m_devices.controls().parameters, m_menus.showScannerDialog(), Purpose::Plain)
+                             .has_value();
+    // A refused or cancelled scan has nothing to save; its refusal has been said already.
+    if (autoSave && !started) {
+        m_autoSaveWait.stop();
+        m_document.setHolder(QString());
+    } else if (autoSave) {
+        m_autoSaveWait.restartSteps();
+    }
+    return started;
 }
 
-bool ScanWorkflow::plainScan() {
-    return scan({});
+void ScanWorkflow::onAutoSaveWait(PageWait::Outcome outcome) {
+    m_document.setHolder(QString());
+    switch (outcome) {
+    case PageWait::Outcome::Page:
+        if (automaticSave)
+            automaticSave(m_document.board().image());
+        break;
+    case PageWait::Outcome::TimedOut:
+        m_services.prompts.message(QStringLiteral("未收到扫描仪响应，保存文件失败"), PromptIcon::Error);
+        break;
+    // The board still shows the previous page; saving it would pass it off as the new scan.
+    case PageWait::Outcome::NoPage: break;
+    }
 }
 
 bool ScanWorkflow::copy() {
-    return scan([](ModeFlags& flags) { flags.copyPending = true; });
+    return m_pipeline.scan(m_devices.controls().parameters, m_menus.showScannerDialog(), Purpose::Copy).has_value();
+}
+
+void ScanWorkflow::onPageHandled(const Acquisition& acquisition, const QImage& page) {
+    if (acquisition.purpose != Purpose::Copy)
+        return;
+    if (const Status printed = m_services.printer.printPage(page); !printed)
+        m_services.prompts.message(printed.error(), PromptIcon::Error);
 }
 
 } // namespace vellumo

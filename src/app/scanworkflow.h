@@ -3,6 +3,7 @@
 #include "app/appservices.h"
 #include "scanning/devicedetection.h"
 #include "scanning/imagepipeline.h"
+#include "scanning/pagewait.h"
 
 #include <QObject>
 
@@ -14,7 +15,8 @@ class PageDocument;
 class PercentPanel;
 
 /// Connects the device panel, the scanner and the image pipeline: refresh and detection, the
-/// plain scan and the copy. Parameters come from the panels' typed values.
+/// plain scan with its automatic save, and the copy. Parameters come from the panels' typed
+/// values, read once when a scan starts.
 class ScanWorkflow final : public QObject {
     Q_OBJECT
 public:
@@ -27,22 +29,27 @@ public:
     void refresh();
     /// "检测".
     void detectDevices();
-    /// Main toolbar button 0; true when the acquisition started.
-    bool plainScan();
+    /// Main toolbar button 0; true when the acquisition started. With `autoSave` the page is
+    /// saved once it has come; the job holds the page until then, at most 100 one-second steps.
+    bool plainScan(bool autoSave);
     /// Main toolbar button 1: scan and print.
     bool copy();
 
-    /// What the controls say as an image arrives.
-    PipelineControls pipelineControls() const;
+    /// Saves the page the board shows; set by the window, which owns the save routine.
+    std::function<void(const QImage& page)> automaticSave;
 
 private:
-    bool scan(const ImagePipeline::Purpose& purpose);
+    PipelineControls pipelineControls() const;
+    void onAutoSaveWait(PageWait::Outcome outcome);
+    void onPageHandled(const Acquisition& acquisition, const QImage& page);
 
     const AppServices& m_services;
+    PageDocument& m_document;
     DevicePanel& m_devices;
     MainMenuBar& m_menus;
     ImagePipeline m_pipeline;
     DeviceDetection m_detection;
+    PageWait m_autoSaveWait;
 };
 
 } // namespace vellumo

@@ -13,9 +13,6 @@
 #include "ui/sharesetupdialog.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace vellumo {
 
@@ -32,9 +29,9 @@ ShareAddresses addressesOf(const AppServices& services) {
 SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObject* parent)
     : QObject(parent), m_services(services), m_p(parts),
       m_node({services.settings, services.clock, parts.document.log(), addressesOf(services)}),
-      m_host({m_node, services.scanner, services.settings, services.pump, parts.document},
-             [this] { return localDevices(); }, [this] { return m_p.menus.showScannerDialog(); }),
-      m_remote({m_node, services.prompts, services.pump, parts.document, services.programDirectory},
+      m_host({m_node, services.scanner, services.settings, parts.pipeline, parts.document},
+             [this] { return m_p.devices.localDevices(); }, [this] { return m_p.menus.showScannerDialog(); }),
+      m_remote({m_node, services.prompts, services.pump, services.programDirectory},
                {[this](bool shown) { setWaiting(shown); },
                 [this](const QString& status) { m_p.waiting.setCaption(status); },
                 [this](int percent) { m_p.waiting.setPercent(percent); },
@@ -52,11 +49,9 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
     });
 
     PipelineHooks& hooks = m_p.pipeline.hooks();
-    hooks.remoteHandOver = [this](const QByteArray& bmp) { m_host.handOver(bmp); };
     hooks.remoteScan = [this] { remoteScan(); };
-    hooks.receivedFile = [this] { return m_remote.downloadFile(); };
     // After the device panel's own refresh has listed the local scanners.
-    connect(m_p.devices.refresh(), &QPushButton::clicked, this, [this] {
+    connect(&m_p.devices, &DevicePanel::refreshRequested, this, [this] {
         if (m_p.menus.items().searchShared->isChecked())
             search();
     });
@@ -104,23 +99,10 @@ void SharingWorkflow::search() {
         m_node, m_services.pump,
         [this](const QStringList& addresses) { return NetworkChoiceDialog::choose(addresses, &m_p.window); },
         [this](int percent) { m_p.waiting.setPercent(percent); });
-    if (searched) {
-        for (const DeviceEntry& entry : m_node.hosts().deviceEntries())
-            m_p.devices.deviceList()->addItem(entry.text, entry.value);
-    }
+    if (searched)
+        m_p.devices.addDevices(m_node.hosts().deviceEntries());
     setWaiting(false);
     m_p.window.setEnabled(true);
-}
-
-QVector<DeviceEntry> SharingWorkflow::localDevices() const {
-    QVector<DeviceEntry> entries;
-    const QComboBox* list = m_p.devices.deviceList();
-    for (int i = 0; i < list->count(); ++i) {
-        const int value = list->itemData(i).toInt();
-        if (!isRemoteEntry(value))
-            entries.push_back({list->itemText(i), value});
-    }
-    return entries;
 }
 
 void SharingWorkflow::applySetup(const QString& shareName, const QStringList& shared) {
@@ -131,7 +113,7 @@ void SharingWorkflow::applySetup(const QString& shareName, const QStringList& sh
 
 void SharingWorkflow::openSetup() {
     QStringList local;
-    for (const DeviceEntry& entry : localDevices())
+    for (const DeviceEntry& entry : m_p.devices.localDevices())
         local << entry.text;
     const QStringList shared = sharedDeviceNames(TextSetting(m_services.settings, keys::kSharedDevices).value());
     ShareSetupDialog dialog(local, shared, TextSetting(m_services.settings, keys::kShareName).value(), &m_p.window);
@@ -140,10 +122,9 @@ void SharingWorkflow::openSetup() {
 }
 
 void SharingWorkflow::remoteScan() {
-    const DevicePanel& d = m_p.devices;
-    RemoteScanFields fields{d.scanParameters().entryValue, d.deviceText(), d.paperWidthField()->text(),
-                            d.paperHeightField()->text(), d.resolutionField()->text(), int(d.colourMode())};
-    m_remote.run(fields, d.overlay() || m_p.document.scan().flags.idSideOnePending);
+    const ScanControls c = m_p.devices.controls();
+    m_remote.run({c.parameters.entryValue, c.deviceText, c.paperWidthText, c.paperHeightText, c.resolutionText,
+                  int(c.colourMode)});
 }
 
 } // namespace vellumo

@@ -42,8 +42,6 @@ public:
     void search();
     /// "设置共享设备" with the window's answers: stores the share name and the shared scanners.
     void applySetup(const QString& shareName, const QStringList& shared);
-    /// The local scanners of the device list.
-    QVector<DeviceEntry> localDevices() const;
 
     ShareNode& node() { return m_node; }
     ShareHost& host() { return m_host; }

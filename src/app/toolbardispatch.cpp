@@ -69,33 +69,20 @@ void ToolbarDispatch::press(MainButton button) {
         m_s.prompts.message(QStringLiteral("请先 【刷新】 设备，并选择设备"), PromptIcon::Error);
         return;
     }
-    ScanState& scan = m_s.document.scan();
+    // A job waiting for its page owns it: another acquisition would clear or overwrite it.
+    if (const Status free = m_s.document.checkFree(); !free) {
+        m_s.prompts.message(free.error(), PromptIcon::Error);
+        return;
+    }
     m_s.document.log().write(QStringLiteral("   操作按键 【 %1 】").arg(int(button)));
-    scan.flags.feederBatch = false;
     if (button == MainButton::Copy || button == MainButton::IdCard || button == MainButton::FeederBatch ||
         button == MainButton::ContinuousIdCards)
         m_s.prompts.beep();
     switch (button) {
-    case MainButton::PlainScan: {
-        const bool autoSave = m_s.menus.autoSave() && m_procedures.automaticSave;
-        // Set before the scan: a shared scanner's page has been handled (and the flag cleared)
-        // by the time the scan returns, so a flag set afterwards would wait for it in vain.
-        const bool waiting = scan.flags.scannerWait; // an earlier press may still wait for its page
-        if (autoSave)
-            scan.flags.scannerWait = true;
-        const bool started = m_procedures.plainScan && m_procedures.plainScan();
-        if (!autoSave)
-            break;
-        // A refused or cancelled scan has nothing to save; its refusal has been said already.
-        if (!started) {
-            scan.flags.scannerWait = waiting;
-            break;
-        }
-        scan.flags.quietBatch = false;
-        m_procedures.automaticSave();
-        scan.flags.quietBatch = false;
+    case MainButton::PlainScan:
+        if (m_procedures.plainScan)
+            m_procedures.plainScan(m_s.menus.autoSave());
         break;
-    }
     case MainButton::Copy: run(m_procedures.copy); break;
     case MainButton::IdCard: run(m_procedures.idCard); break;
     case MainButton::FeederBatch: run(m_procedures.feederBatch); break;

@@ -17,8 +17,8 @@ class Shell;
 /// The procedures behind the main toolbar; an empty one does nothing when pressed. A scan
 /// procedure says whether its acquisition started.
 struct ToolbarProcedures {
-    std::function<bool()> plainScan;
-    std::function<void()> automaticSave;
+    /// With the automatic save ("扫描后自动保存") or without.
+    std::function<bool(bool autoSave)> plainScan;
     std::function<bool()> copy;
     std::function<void()> idCard;
     std::function<void()> feederBatch;
@@ -30,7 +30,7 @@ struct ToolbarProcedures {
 };
 
 /// Runs the main toolbar's buttons: those that need no scanner at once, the others only with a
-/// device chosen.
+/// device chosen and while no job holds the page.
 class ToolbarDispatch {
 public:
     struct Sources {

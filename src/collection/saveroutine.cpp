@@ -13,7 +13,6 @@
 #include "platform/pathtext.h"
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
 #include "platform/shell.h"
 #include "document/pagedocument.h"
 
@@ -28,8 +27,6 @@ namespace {
 
 enum Format { kJpg = 0, kBmp = 1, kPng = 2, kPdf = 3 };
 
-constexpr int kScannerWaitStepMs = 1000;
-constexpr int kScannerWaitSteps = 100;
 
 const QString kSaved = QStringLiteral("文件保存成功,文件名为 ");
 const QString kFailedCode = QStringLiteral("文件保存是失败,错误代码：");
@@ -109,20 +106,16 @@ std::optional<QString> SaveRoutine::manualSave() {
     // Nothing to save or nowhere to save it: say so rather than spend a number on it.
     if (const Status usable = refusal(m_document.currentImage(), controls); !usable) {
         prompts.message(usable.error(), PromptIcon::Error);
-        m_document.scan().flags.quietBatch = false;
         return std::nullopt;
     }
     const Outcome outcome = save(m_document.currentImage(), m_document.currentImageBmp(), controls, false);
     if (outcome.ok()) {
-        if (!m_document.scan().flags.quietBatch) {
-            m_list.append(outcome.path);
-            prompts.message(kSaved + outcome.fileName, PromptIcon::None);
-        }
+        m_list.append(outcome.path);
+        prompts.message(kSaved + outcome.fileName, PromptIcon::None);
     } else {
         reportFailure(outcome);
     }
     writeDebugLine(outcome);
-    m_document.scan().flags.quietBatch = false;
     return outcome.ok() ? std::optional<QString>(outcome.path) : std::nullopt;
 }
 
@@ -160,48 +153,25 @@ void SaveRoutine::saveAndOpenFolder() {
     m_services.shell.open(QUrl::fromLocalFile(controls.folder));
 }
 
-bool SaveRoutine::waitForScanner() {
-    const ScanState& scan = m_document.scan();
-    if (!scan.flags.scannerWait)
-        return true;
-    const std::uint64_t awaited = scan.acquisition;
-    // Read the flags afresh after every step: the image event runs nested inside this wait.
-    m_services.pump.waitWhile([&scan, awaited] { return scan.flags.scannerWait && !scan.failed(awaited); },
-                              kScannerWaitStepMs, kScannerWaitSteps);
-    // The board still shows the previous page; saving it would pass it off as the new scan.
-    if (scan.failed(awaited))
-        return false;
-    ModeFlags& flags = m_document.scan().flags;
-    if (flags.scannerWait) {
-        m_services.prompts.message(QStringLiteral("未收到扫描仪响应，保存文件失败"), PromptIcon::Error);
-        return false;
-    }
-    return true;
-}
-
-std::optional<QString> SaveRoutine::automaticSave() {
-    if (!waitForScanner())
-        return std::nullopt;
+std::optional<QString> SaveRoutine::automaticSave(const QImage& page, bool quiet) {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
-    const QImage& board = m_document.board().image();
-    if (const Status usable = refusal(board, controls); !usable) {
+    if (const Status usable = refusal(page, controls); !usable) {
         m_services.prompts.message(usable.error(), PromptIcon::Error);
         return std::nullopt;
     }
-    return finishAutomaticSave(save(board, QByteArray(), controls, true), m_document.scan().flags.quietBatch);
+    return finishAutomaticSave(save(page, QByteArray(), controls, true), quiet);
 }
 
-void SaveRoutine::saveSheet() {
+void SaveRoutine::saveSheet(const QImage& sheet) {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
-    const QImage board = m_document.board().image();
-    if (const Status usable = refusal(board, controls); !usable) {
+    if (const Status usable = refusal(sheet, controls); !usable) {
         m_services.prompts.message(usable.error(), PromptIcon::Error);
         return;
     }
-    const bool quiet = m_document.scan().flags.quietBatch;
-    const Job job = startJob(board, QByteArray(), controls, true);
-    m_sheets->submit([this, job, quiet] {
-        return [this, outcome = write(job, false), quiet] { finishAutomaticSave(outcome, quiet); };
+    const Job job = startJob(sheet, QByteArray(), controls, true);
+    // A batch's sheets are listed without a message each.
+    m_sheets->submit([this, job] {
+        return [this, outcome = write(job, false)] { finishAutomaticSave(outcome, true); };
     });
     // The working file would be replaced by the next sheet at once: only the last of a run of
     // sheets is written there, after it has been listed.

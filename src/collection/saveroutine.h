@@ -15,7 +15,6 @@ class OrderedWorker;
 class PageDocument;
 class PendingFile;
 class Prompts;
-class Pump;
 class ScanList;
 class Settings;
 class Shell;
@@ -38,7 +37,6 @@ struct SaveServices {
     Settings& settings;
     const Clock& clock;
     Prompts& prompts;
-    Pump& pump;
     Shell& shell;
 };
 
@@ -58,23 +56,19 @@ public:
     SaveRoutine& operator=(const SaveRoutine&) = delete;
 
     /// Saves the current image; the path written, or nothing when the save failed.
-    /// Clears the quiet batch flag, which (when set) keeps the file out of the list and silent.
     std::optional<QString> manualSave();
     /// Saves a picture other than the page (a part of it) by the same rules, at its own size,
     /// and lists it without a message; a failure is said as for the manual save.
     std::optional<QString> savePicture(const QImage& picture);
     /// The manual save, then the save folder opened in the file browser whatever the outcome.
     void saveAndOpenFolder();
-    /// Waits (one-second steps, at most 100) while the scanner wait flag is set, then saves the
-    /// composition board's content and lists it; the quiet batch flag silences only the
-    /// success message. Stops without saving when the acquisition it waits for (the last one
-    /// started) ended without a page, quietly, because that failure has been reported already;
-    /// or when it timed out.
-    std::optional<QString> automaticSave();
-    /// The automatic save of a feeder sheet, without waiting for the scanner: the name is made
-    /// now and the file written on the save thread while the next sheet is read. It is listed
-    /// (or its failure said) back on this thread, in the order of the sheets, as it is done.
-    void saveSheet();
+    /// Saves a scanned page (what the composition board shows) and lists it; `quiet` silences
+    /// only the success message.
+    std::optional<QString> automaticSave(const QImage& page, bool quiet);
+    /// The automatic save of a feeder sheet: the name is made now and the file written on the
+    /// save thread while the next sheet is read. It is listed (or its failure said) back on this
+    /// thread, in the order of the sheets, as it is done.
+    void saveSheet(const QImage& sheet);
     /// Waits until every sheet handed to saveSheet is written and listed. Every other save
     /// waits for them first, so the list and the working file keep the order of the saves.
     void waitForSheets();
@@ -94,7 +88,6 @@ private:
         bool retry = false;
     };
 
-    bool waitForScanner();
     void reportFailure(const Outcome& outcome);
     /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
     /// checked before the name is made, so a refused save spends no number.

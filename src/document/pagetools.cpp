@@ -14,31 +14,7 @@ namespace {
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr double kAngleTolerance = 0.0000001;
 
-/// The board shows `page` at its own size and takes it as the current image.
-void showAsPage(PageDocument& document, const QImage& page) {
-    DrawingSurface& board = document.board();
-    board.setSize(page.width(), page.height());
-    board.clear();
-    board.drawPicture(page, 0, 0, page.width(), page.height());
-    document.setCurrentImage(board.image());
-}
-
-/// Shows the current image on a board of `size`, stretched; the current image stays.
-void showCurrentImageAt(PageDocument& document, QSize size) {
-    DrawingSurface& board = document.board();
-    board.setSize(size.width(), size.height());
-    board.clear();
-    board.drawPicture(document.currentImage(), 0, 0, size.width(), size.height());
-    document.boardEdited();
-}
-
 } // namespace
-
-void replacePage(PageDocument& document, const QImage& page) {
-    showAsPage(document, page);
-    document.rotationBase() = {document.currentImage(), 0};
-    document.boardEdited();
-}
 
 Status quarterTurn(PageDocument& document, bool clockwise) {
     if (document.currentImage().isNull())
@@ -46,12 +22,12 @@ Status quarterTurn(PageDocument& document, bool clockwise) {
     auto bitmap = Bitmap::fromImage(document.currentImage());
     if (!bitmap)
         return Status::failure(bitmap.error());
-    replacePage(document, bitmap->quarterTurn(clockwise).image());
+    document.replacePage(bitmap->quarterTurn(clockwise).image());
     return {};
 }
 
 Status freeTurn(PageDocument& document, int degrees) {
-    RotationBase& base = document.rotationBase();
+    const RotationBase base = document.rotationBase();
     if (document.currentImage().isNull() || base.base.isNull())
         return {};
     const float total = base.angle + float(degrees);
@@ -61,18 +37,18 @@ Status freeTurn(PageDocument& document, int degrees) {
     auto turned = bitmap->rotated(total, kWhite);
     if (!turned)
         return Status::failure(turned.error());
-    showAsPage(document, turned->image());
+    const QImage page = turned->image();
+    // A total that is a multiple of 90 needs no base of its own any more.
     if (std::fabs(std::fmod(double(total), 90.0)) <= kAngleTolerance)
-        base = {document.currentImage(), 0};
+        document.replacePage(page);
     else
-        base.angle = total;
-    document.boardEdited();
+        document.showPage(page, {base.base, total});
     return {};
 }
 
 void naturalSize(PageDocument& document) {
     if (!document.currentImage().isNull())
-        showCurrentImageAt(document, document.currentImage().size());
+        document.showCurrentImageAt(document.currentImage().size());
 }
 
 void fitToView(PageDocument& document, QSize view) {
@@ -86,7 +62,7 @@ void fitToView(PageDocument& document, QSize view) {
         board.setWidth(std::max(1, int(view.height() / r)));
     else if (v - r > kAngleTolerance)
         board.setHeight(std::max(1, int(view.width() * r)));
-    showCurrentImageAt(document, board);
+    document.showCurrentImageAt(board);
 }
 
 } // namespace vellumo::pagetools

@@ -13,10 +13,6 @@ class PageDocument;
 /// as it is; the caller resets the view afterwards.
 namespace pagetools {
 
-/// `page` replaces the current image, shown at its size, and becomes the new rotation base
-/// (angle 0): what brightness and crop leave behind.
-void replacePage(PageDocument& document, const QImage& page);
-
 /// "旋转90°" (clockwise) and "旋转270°": the current image turned a quarter, shown at its size;
 /// it becomes the new rotation base.
 Status quarterTurn(PageDocument& document, bool clockwise);

@@ -1,10 +1,14 @@
 #include "scanning/backgroundcalibration.h"
 
-#include "document/scanstate.h"
+#include "document/pagedocument.h"
+#include "imaging/bmpcodec.h"
 #include "imaging/picture.h"
+#include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
+#include "platform/scanner.h"
+#include "scanning/imagepipeline.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +28,7 @@ const QString kOfferCapture = QStringLiteral(
 const QString kSizeDiffers = QStringLiteral("错误：0x001\r\n获取背景错误,请重新获取");
 const QString kUnloadable = QStringLiteral("错误：0x002\r\n背景数据载入失败,请重新获取");
 const QString kCaptureFailed = QStringLiteral("错误：0x003\r\n获取背景错误");
+const QString kCaptureJob = QStringLiteral("获取背景数据");
 
 } // namespace
 
@@ -37,34 +42,59 @@ QString backgroundDataFile(const QString& programDirectory, const QString& devic
     return inFolder(programDirectory, name);
 }
 
-BackgroundCalibration::BackgroundCalibration(Collaborators collaborators) : m_c(std::move(collaborators)) {}
+BackgroundCalibration::BackgroundCalibration(Collaborators collaborators, QObject* parent)
+    : QObject(parent), m_c(std::move(collaborators)) {
+    connect(&m_c.pipeline, &ImagePipeline::pageHandled, this, [this](const Acquisition& acquisition, const QImage& page) {
+        if (acquisition.purpose == Purpose::BackgroundCapture)
+            writeData(acquisition, page);
+    });
+}
 
-QString BackgroundCalibration::dataFile() const {
-    return backgroundDataFile(m_c.programDirectory, m_c.deviceText ? m_c.deviceText() : QString(),
-                              m_c.resolutionText ? m_c.resolutionText() : QString());
+std::optional<std::uint64_t> BackgroundCalibration::startCapture() {
+    return m_c.pipeline.acquire(m_c.parameters ? m_c.parameters() : ScanParameters{}, {}, Purpose::BackgroundCapture);
+}
+
+/// Filed under the device and resolution the capture started with.
+void BackgroundCalibration::writeData(const Acquisition& acquisition, const QImage& page) {
+    if (const Status written = writeFileAtomically(dataFile(acquisition.controls), encodeBmp(page)); !written)
+        m_c.prompts.message(QStringLiteral("背景数据保存失败：") + written.error(), PromptIcon::Error);
+}
+
+bool BackgroundCalibration::isRunning(std::uint64_t serial) const {
+    const Acquisition* running = m_c.pipeline.running();
+    return running && running->serial == serial;
+}
+
+QString BackgroundCalibration::dataFile(const PipelineControls& controls) const {
+    return backgroundDataFile(m_c.programDirectory, controls.deviceText, controls.resolutionText);
 }
 
 bool BackgroundCalibration::getBackgroundData() {
+    if (const Status free = m_c.document.checkFree(); !free) {
+        m_c.prompts.message(free.error(), PromptIcon::Error);
+        return false;
+    }
     m_c.prompts.message(kCleanScanner, PromptIcon::Information, QStringLiteral("提示"));
-    return m_c.startCapture && m_c.startCapture();
+    return startCapture().has_value();
 }
 
 /// The offer to capture missing data. False only when the capture was accepted and failed; a
 /// declined offer goes on to the load, which then reports the data missing.
-bool BackgroundCalibration::captureWhenOffered() {
+bool BackgroundCalibration::captureWhenOffered(const QString& file) {
     m_c.prompts.beep();
     if (!m_c.prompts.confirm(kOfferCapture, PromptIcon::None))
         return true;
-    ScanState& state = m_c.state;
-    if (getBackgroundData()) {
-        const std::uint64_t capture = state.acquisition;
-        m_c.pump.waitWhile(
-            [&state, capture] { return state.flags.backgroundCapturePending && !state.failed(capture); },
-            kCaptureStepMs, kCaptureSteps);
+    const QString holder = m_c.document.holder();
+    m_c.document.setHolder(kCaptureJob);
+    m_c.prompts.message(kCleanScanner, PromptIcon::Information, QStringLiteral("提示"));
+    if (const std::optional<std::uint64_t> capture = startCapture()) {
+        const bool ended = m_c.pump.waitWhile([this, serial = *capture] { return isRunning(serial); }, kCaptureStepMs,
+                                              kCaptureSteps);
+        if (!ended)
+            m_c.pipeline.cancel();
     }
-    // A capture that arrives after this would be taken for the next scan's purpose.
-    state.flags.backgroundCapturePending = false;
-    if (QFileInfo::exists(dataFile()))
+    m_c.document.setHolder(holder);
+    if (QFileInfo::exists(file))
         return true;
     m_c.prompts.message(kCaptureFailed, PromptIcon::Error);
     return false;
@@ -87,10 +117,12 @@ std::optional<QImage> BackgroundCalibration::backgroundPicture(const QString& fi
     return m_loaded.picture;
 }
 
-QImage BackgroundCalibration::correct(const QImage& page, const ProgressReport& progress) {
-    if (!QFileInfo::exists(dataFile()) && !captureWhenOffered())
+QImage BackgroundCalibration::correct(const QImage& page, const PipelineControls& controls,
+                                     const ProgressReport& progress) {
+    const QString file = dataFile(controls);
+    if (!QFileInfo::exists(file) && !captureWhenOffered(file))
         return page;
-    const std::optional<QImage> background = backgroundPicture(dataFile());
+    const std::optional<QImage> background = backgroundPicture(file);
     if (!background) {
         m_c.prompts.message(kUnloadable, PromptIcon::Error);
         return page;
@@ -104,7 +136,8 @@ QImage BackgroundCalibration::correct(const QImage& page, const ProgressReport& 
         m_c.showProgress(true);
     if (progress)
         progress(0);
-    whitenAgainstBackground(result, *background, m_c.state.backgroundTolerance, m_c.state.colourTolerance,
+    const ScanState& state = m_c.document.scan();
+    whitenAgainstBackground(result, *background, state.backgroundTolerance, state.colourTolerance,
                             progress);
     if (m_c.showProgress)
         m_c.showProgress(false);

@@ -9,8 +9,6 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
-#include "platform/pump.h"
-#include "platform/scanner.h"
 
 #include <QFileInfo>
 
@@ -18,42 +16,48 @@ namespace vellumo {
 
 namespace {
 
-constexpr int kEndStepMs = 100;
-constexpr int kEndSteps = 100;
-
 const QString kNothingToCompose = QStringLiteral("没有找到需要合成的图片,如果扫描时选择PDF模式会导致");
 
 } // namespace
 
-int beginFeederBatch(ModeFlags& flags, const FeederSaving& saving, const ScanList& list) {
-    flags.quietBatch = true;
+int beginFeederBatch(const FeederSaving& saving, const ScanList& list) {
     if (saving.formatIsPdf && saving.formatIsPdf() && saving.chooseJpg)
         saving.chooseJpg();
-    flags.feederBatch = true;
     return list.count();
 }
 
-void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump, const FeederSaving& saving) {
-    if (scanner.isBusy()) {
-        scanner.cancel();
-        pump.waitWhile([&scanner] { return scanner.isBusy(); }, kEndStepMs, kEndSteps);
-    }
-    if (saving.waitForSheets)
-        saving.waitForSheets();
-    flags.feederBatch = false;
-    flags.quietBatch = false;
+FeederBatch::FeederBatch(Collaborators collaborators, QObject* parent)
+    : QObject(parent), m_c(std::move(collaborators)) {
+    connect(&m_c.pipeline, &ImagePipeline::acquisitionEnded, this, [this](const Acquisition& acquisition) {
+        if (acquisition.serial == m_ending)
+            complete();
+    });
 }
 
-FeederBatch::FeederBatch(Collaborators collaborators) : m_c(std::move(collaborators)) {}
-
 bool FeederBatch::start() {
-    m_mark = beginFeederBatch(m_c.document.scan().flags, m_c.saving, m_c.list);
+    m_mark = beginFeederBatch(m_c.saving, m_c.list);
     const FeederControls controls = m_c.controls();
-    return m_c.pipeline.acquire(controls.parameters, {true, controls.showScannerDialog, true}, {});
+    return m_c.pipeline.acquire(controls.parameters, {true, controls.showScannerDialog, true}, Purpose::FeederSheet)
+        .has_value();
 }
 
 void FeederBatch::finish() {
-    endFeederBatch(m_c.document.scan().flags, m_c.scanner, m_c.pump, m_c.saving);
+    const Acquisition* running = m_c.pipeline.running();
+    if (!running || running->purpose != Purpose::FeederSheet) {
+        complete();
+        return;
+    }
+    m_ending = running->serial;
+    m_c.document.setHolder(kFeederJob);
+    m_c.pipeline.cancel();
+}
+
+void FeederBatch::complete() {
+    m_ending = 0;
+    if (m_c.saving.waitForSheets)
+        m_c.saving.waitForSheets();
+    m_c.document.setHolder(QString());
+    Q_EMIT ended();
 }
 
 std::optional<QString> FeederBatch::composePdf() {

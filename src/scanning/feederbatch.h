@@ -26,16 +26,15 @@ struct FeederSaving {
     std::function<void()> waitForSheets;
 };
 
-/// Feeder mode 1: every sheet of the document feeder is saved on its own (the pipeline saves
-/// a page of a feeder batch as it is drawn) and listed; "合成PDF" then joins the pictures
-/// listed since the batch started into one PDF.
-class FeederBatch {
+/// Feeder mode 1: every sheet of the document feeder is saved on its own (a feeder sheet is
+/// saved as soon as it has been handled) and listed; "合成PDF" then joins the pictures listed
+/// since the batch started into one PDF.
+class FeederBatch final : public QObject {
+    Q_OBJECT
 public:
     struct Collaborators {
         ImagePipeline& pipeline;
-        Scanner& scanner;
         Prompts& prompts;
-        Pump& pump;
         PageDocument& document;
         ScanList& list;
         Settings& settings;
@@ -46,14 +45,16 @@ public:
         FeederSaving saving;
     };
 
-    explicit FeederBatch(Collaborators collaborators);
+    explicit FeederBatch(Collaborators collaborators, QObject* parent = nullptr);
 
     /// Marks the list, makes the sheets' format JPG when it was PDF and starts taking sheets;
     /// true when the feeder started. Call finish() afterwards either way.
     bool start();
-    /// The prompt window was closed: a feeder still taking sheets is stopped, the sheets it had
-    /// read are saved, and the batch flags are cleared.
+    /// The prompt window was closed: a feeder still taking sheets is told to stop; the batch
+    /// holds the page until its acquisition has ended and every sheet it read is saved.
     void finish();
+    /// The batch is over: no sheet is under way or waiting to be saved.
+    bool isOver() const { return m_ending == 0; }
     /// "合成PDF": the pictures listed since the batch began, in list order, as one PDF in the
     /// save folder; its path, or nothing after saying why not.
     std::optional<QString> composePdf();
@@ -61,16 +62,24 @@ public:
     /// The number of list entries when the batch started.
     int mark() const { return m_mark; }
 
+Q_SIGNALS:
+    /// The batch is over: the sheets are saved and the page is free again.
+    void ended();
+
 private:
+    void complete();
+
     Collaborators m_c;
     int m_mark = 0;
+    /// The acquisition the batch waits to end after the window closed; 0 when none.
+    std::uint64_t m_ending = 0;
 };
 
-/// Starts a feeder batch for either feeder mode: the quiet batch and feeder batch flags are
-/// set, the save format becomes JPG when it was PDF; the list count at this moment is returned.
-int beginFeederBatch(ModeFlags& flags, const FeederSaving& saving, const ScanList& list);
-/// Ends it: waits (a few seconds at most) for the scanner to hand over the sheets it had read
-/// and for them to be saved, then clears both flags.
-void endFeederBatch(ModeFlags& flags, Scanner& scanner, Pump& pump, const FeederSaving& saving);
+/// What a feeder batch of either mode shows while it holds the page.
+inline const QString kFeederJob = QStringLiteral("自动输稿模式");
+
+/// Starts a feeder batch for either feeder mode: the save format becomes JPG when it was PDF;
+/// the list count at this moment is returned.
+int beginFeederBatch(const FeederSaving& saving, const ScanList& list);
 
 } // namespace vellumo

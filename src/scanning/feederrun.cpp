@@ -1,19 +1,9 @@
 #include "scanning/feederrun.h"
 
-#include "document/pagedocument.h"
-#include "platform/scanner.h"
-
 namespace vellumo {
 
-namespace {
-
-constexpr int kTickMs = 20;
-
-} // namespace
-
 FeederRun::FeederRun(Collaborators collaborators, QObject* parent) : QObject(parent), m_c(std::move(collaborators)) {
-    m_tick.setInterval(kTickMs);
-    connect(&m_tick, &QTimer::timeout, this, &FeederRun::advance);
+    connect(&m_c.pipeline, &ImagePipeline::acquisitionEnded, this, &FeederRun::onSheetEnded);
 }
 
 void FeederRun::toggle(int count) {
@@ -40,19 +30,22 @@ void FeederRun::stop() {
         setState(FeederRunState::Idle);
 }
 
-void FeederRun::advance() {
-    if (m_sheet) {
-        const ScanState& scan = m_c.document.scan();
-        if (scan.flags.feederPage || m_c.scanner.isBusy())
-            return;
-        const bool failed = scan.failed(*m_sheet);
-        m_sheet.reset();
-        if (failed) {
-            setState(FeederRunState::Idle);
-            return;
-        }
-        ++m_taken;
+void FeederRun::onSheetEnded(const Acquisition& acquisition, bool pageArrived) {
+    if (acquisition.serial != m_sheet)
+        return;
+    m_sheet.reset();
+    if (!pageArrived) {
+        setState(FeederRunState::Idle);
+        return;
     }
+    ++m_taken;
+    // The next sheet starts from the event loop, once the pipeline has finished this one.
+    QMetaObject::invokeMethod(this, &FeederRun::advance, Qt::QueuedConnection);
+}
+
+void FeederRun::advance() {
+    if (m_sheet)
+        return;
     switch (m_state) {
     case FeederRunState::Running:
         if (m_count > 0 && m_taken >= m_count)
@@ -70,22 +63,16 @@ void FeederRun::takeNextSheet() {
     const FeederControls controls = m_c.controls();
     // The scanner's own dialog once per start or resume, not before every sheet.
     // A feeder empty from the start is worth saying; one emptied by the run is its end.
-    const ImagePipeline::Acquisition how{true, controls.showScannerDialog && m_firstSheet, false, true, m_taken > 0};
+    const ImagePipeline::StartOptions how{true, controls.showScannerDialog && m_firstSheet, false, true, m_taken > 0};
     m_firstSheet = false;
-    if (!m_c.pipeline.acquire(controls.parameters, how, [](ModeFlags& flags) { flags.feederPage = true; })) {
+    m_sheet = m_c.pipeline.acquire(controls.parameters, how, Purpose::FeederSheet);
+    if (!m_sheet)
         setState(FeederRunState::Idle);
-        return;
-    }
-    m_sheet = m_c.document.scan().acquisition;
 }
 
 void FeederRun::setState(FeederRunState state) {
     const bool changed = state != m_state;
     m_state = state;
-    if (!isActive())
-        m_tick.stop();
-    else if (!m_tick.isActive())
-        m_tick.start();
     if (changed)
         Q_EMIT stateChanged(state);
 }

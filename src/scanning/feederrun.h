@@ -3,7 +3,6 @@
 #include "scanning/feederbatch.h"
 
 #include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <optional>
 
@@ -18,9 +17,8 @@ enum class FeederRunState {
 };
 
 /// Feeder mode 2: takes the feeder's sheets one acquisition each, so that the run can pause,
-/// resume and stop between sheets. A sheet counts once its page has been handled (the image
-/// event clears the feeder page flag; the pipeline saves and lists it) and its acquisition has
-/// ended. A run of n sheets ends after n; a run of 0 ends when the feeder is empty. A failed
+/// resume and stop between sheets. A sheet counts once its acquisition has ended with its page
+/// (saved and listed as a feeder sheet). A run of n sheets ends after n; a run of 0 ends when the feeder is empty. A failed
 /// sheet ends the run (the failure is reported once, by the pipeline); the sheets before it
 /// stay saved. Everything runs from the event loop: nothing here blocks or waits.
 class FeederRun final : public QObject {
@@ -28,8 +26,6 @@ class FeederRun final : public QObject {
 public:
     struct Collaborators {
         ImagePipeline& pipeline;
-        Scanner& scanner;
-        PageDocument& document;
         std::function<FeederControls()> controls;
     };
 
@@ -51,12 +47,12 @@ Q_SIGNALS:
     void stateChanged(FeederRunState state);
 
 private:
+    void onSheetEnded(const Acquisition& acquisition, bool pageArrived);
     void advance();
     void takeNextSheet();
     void setState(FeederRunState state);
 
     Collaborators m_c;
-    QTimer m_tick;
     FeederRunState m_state = FeederRunState::Idle;
     std::optional<std::uint64_t> m_sheet;
     int m_count = 0;

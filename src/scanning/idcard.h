@@ -1,20 +1,20 @@
 #pragma once
 
 #include "scanning/imagepipeline.h"
+#include "scanning/pagewait.h"
 
+#include <QObject>
 #include <functional>
-#include <optional>
 
 namespace vellumo {
 
 /// What button 2 does with a finished two-sided card.
 enum class IdCardUse { Copy, Scan };
 
-/// The controls the ID-card procedures read when they run.
+/// The controls the ID-card procedures read when they start.
 struct IdCardControls {
     ScanParameters parameters;
     bool showScannerDialog = false; ///< "提示界面", for the first side only
-    bool overlay = false;
     IdCardUse use = IdCardUse::Copy;
     bool copyAutoSave = false;      ///< "证件复印自动保存"
     bool scanAutoSave = false;      ///< "证件扫描自动保存"
@@ -23,7 +23,11 @@ struct IdCardControls {
 /// ID cards scanned one side at a time on the flatbed and laid over each other with white as
 /// transparent: the two-sided card of button 2 (printed and/or saved) and the continuous cards
 /// of button 5 (saved card after card until the user says stop).
-class IdCard {
+///
+/// Each is a job with states, driven by the pipeline's signals and a one-second step timer; it
+/// holds the page from its start to its end, so nothing else changes the card meanwhile.
+class IdCard final : public QObject {
+    Q_OBJECT
 public:
     struct Collaborators {
         ImagePipeline& pipeline;
@@ -33,7 +37,8 @@ public:
         Printer& printer;
         PageDocument& document;
         std::function<IdCardControls()> controls;
-        std::function<void()> automaticSave;
+        /// Saves the page on the board; `quiet` keeps the success message back.
+        std::function<void(bool quiet)> automaticSave;
         /// The progress panel: shown or hidden, and its label.
         std::function<void(bool shown)> showProgress;
         std::function<void(const QString& text)> progressText;
@@ -41,29 +46,41 @@ public:
         std::function<void(bool enabled)> enableWindow;
     };
 
-    explicit IdCard(Collaborators collaborators);
+    enum class State { Idle, SideOne, SideTwo, CardSideOne, CardSideTwo };
 
-    /// Button 2: scans side one; the pipeline then calls secondSide() from its image event.
+    explicit IdCard(Collaborators collaborators, QObject* parent = nullptr);
+
+    State state() const { return m_state; }
+
+    /// Button 2: scans side one; once it is in, asks for side two, scans it within 100 steps
+    /// and prints and/or saves the card. False when side one did not start.
     bool twoSided();
-    /// Inside side one's image event: asks for side two, scans it and prints and/or saves the
-    /// card. A local side two is drawn by its own image event; a side from a shared scanner
-    /// (`received`) is laid over side one here, from the file its transfer wrote.
-    void secondSide(bool received);
     /// Button 5: card after card, each saved, until "是否继续扫描" is cancelled.
     void continuous();
 
+Q_SIGNALS:
+    /// The job has ended (a card finished, failed, or the user said stop).
+    void finished();
+
 private:
-    bool requestSideTwo(const IdCardControls& controls, bool received);
-    bool waitForSideTwo(std::optional<std::uint64_t> acquisition);
-    bool layReceivedSideTwo(const QImage& sideOne);
-    void finishCard(const IdCardControls& controls, bool received);
-    void captureTwoSides();
-    bool capture(const ScanParameters& parameters, int& stepsUsed);
+    void onWaitFinished(PageWait::Outcome outcome, const QImage& page);
+    void requestSideTwo();
+    void finishCard(bool received);
+    void askForCard();
+    bool capture(State side);
+    void onCapture(State side, PageWait::Outcome outcome, const QImage& page);
+    void endCard();
     void drawSideTwo(QImage side);
     void setProgress(bool shown);
+    void setState(State state);
 
     Collaborators m_c;
-    bool m_continuousRunning = false;
+    PageWait m_wait;
+    State m_state = State::Idle;
+    IdCardControls m_controls;
+    bool m_continuous = false;
+    /// One-second steps both sides of a continuous card have used.
+    int m_stepsUsed = 0;
 };
 
 } // namespace vellumo

@@ -1,18 +1,14 @@
 #include "scanning/imagepipeline.h"
 
+#include "document/pagedocument.h"
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
-#include "platform/atomicfile.h"
-#include "scanning/backgroundcalibration.h"
 #include "imaging/picture.h"
-#include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/scanner.h"
-#include "settings/settingkeys.h"
 #include "settings/setting.h"
-#include "document/pagedocument.h"
-
+#include "settings/settingkeys.h"
 
 namespace vellumo {
 
@@ -20,8 +16,6 @@ namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr int kLowResolutionWidth = 1080;
-constexpr int kEndingStepMs = 100;
-constexpr int kEndingSteps = 50;
 
 const QString kBusy = QStringLiteral("扫描失败：设备忙，请等待当前扫描结束");
 
@@ -31,86 +25,108 @@ const QString kLowResolutionWarning = QStringLiteral(
 } // namespace
 
 ImagePipeline::ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls,
-                             PipelineHooks hooks)
-    : m_c(std::move(collaborators)), m_controls(std::move(controls)), m_hooks(std::move(hooks)) {}
+                             PipelineHooks hooks, QObject* parent)
+    : QObject(parent), m_c(std::move(collaborators)), m_controls(std::move(controls)), m_hooks(std::move(hooks)) {}
 
-bool ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose) {
-    if (parameters.remote()) {
-        ModeFlags& flags = m_c.document.scan().flags;
-        if (purpose)
-            purpose(flags);
-        const int received = m_pagesReceived;
-        scanRemotely();
-        // The remote scan has run its whole course: a purpose its page did not use up is void.
-        flags.clearPurpose();
-        return m_pagesReceived > received;
-    }
-    if (!claimScanner(purpose))
-        return false;
-    if (!overlay && !m_c.document.scan().flags.idSideOnePending) {
-        m_c.document.board().clear();
-        m_c.document.boardEdited();
-    }
-    return start(parameters, {true, showDialog, false});
+std::optional<std::uint64_t> ImagePipeline::scan(const ScanParameters& parameters, bool showDialog, Purpose purpose) {
+    if (!parameters.remote() && !claimScanner())
+        return std::nullopt;
+    const PipelineControls controls = m_controls ? m_controls() : PipelineControls{};
+    if (!controls.overlay || purpose == Purpose::IdSideOne)
+        m_c.document.clearBoard();
+    if (parameters.remote())
+        return runRemotely(purpose);
+    return start(parameters, {true, showDialog, false}, purpose);
 }
 
-bool ImagePipeline::acquire(const ScanParameters& parameters, Acquisition how, const Purpose& purpose) {
-    // The acquisition whose page is being handled has usually brought its last page and is
-    // only finishing.
-    if (m_handling && m_c.scanner.isBusy())
-        m_c.pump.waitWhile([this] { return m_c.scanner.isBusy(); }, kEndingStepMs, kEndingSteps);
-    return claimScanner(purpose) && start(parameters, how);
+std::optional<std::uint64_t> ImagePipeline::acquire(const ScanParameters& parameters, StartOptions how,
+                                                    Purpose purpose) {
+    if (parameters.remote())
+        return runRemotely(purpose);
+    if (!claimScanner())
+        return std::nullopt;
+    return start(parameters, how, purpose);
 }
 
-void ImagePipeline::scanRemotely() {
+Acquisition ImagePipeline::begin(Purpose purpose, bool received) {
+    m_running.push_back({Acquisition{++m_serial, purpose, m_controls ? m_controls() : PipelineControls{}, received}});
+    return m_running.back().acquisition;
+}
+
+std::optional<std::uint64_t> ImagePipeline::runRemotely(Purpose purpose) {
+    const std::uint64_t serial = begin(purpose, true).serial;
     if (m_hooks.remoteScan)
         m_hooks.remoteScan();
+    end();
+    return serial;
 }
 
-bool ImagePipeline::claimScanner(const Purpose& purpose) {
-    if (m_c.scanner.isBusy()) {
+bool ImagePipeline::claimScanner() {
+    // Only a page's own handling may start another acquisition before its acquisition has ended,
+    // and only once the scanner has finished it.
+    const bool finishing = !m_running.empty() && m_running.back().endPending;
+    if (m_c.scanner.isBusy() || (!m_running.empty() && !finishing)) {
         m_c.prompts.message(kBusy, PromptIcon::Error);
         return false;
     }
-    if (purpose)
-        purpose(m_c.document.scan().flags);
     return true;
 }
 
-bool ImagePipeline::start(const ScanParameters& parameters, Acquisition how) {
+std::optional<std::uint64_t> ImagePipeline::start(const ScanParameters& parameters, StartOptions how,
+                                                  Purpose purpose) {
+    const std::uint64_t serial = begin(purpose, false).serial;
     ScanState& state = m_c.document.scan();
-    const std::uint64_t serial = ++state.acquisition;
-    m_pagesArrived = 0;
-    Status started = applyScanSettings(m_c.scanner, parameters, how.withFrame, state.hostState);
+    // A scan for another machine keeps the host state "2", not a local scan's "3".
+    QString remoteState;
+    Status started =
+        applyScanSettings(m_c.scanner, parameters, how.withFrame, purpose == Purpose::Remote ? remoteState : state.hostState);
     m_emptyFeederIsEnd = how.emptyFeederIsEnd ? serial : 0;
     if (started)
         started = how.oneSheet ? m_c.scanner.acquireSheet(how.showDialog) : m_c.scanner.acquire(how.showDialog, how.feeder);
     if (started)
-        return true;
+        return serial;
     // The user's own cancel needs no error box.
-    endWithoutPage(serial, started.error() == kScanCancelled ? QString() : started.error());
-    return false;
+    if (started.error() != kScanCancelled)
+        report(started.error());
+    end();
+    return std::nullopt;
 }
 
-void ImagePipeline::endWithoutPage(std::uint64_t acquisition, const QString& message) {
-    ScanState& state = m_c.document.scan();
-    state.hostState = QStringLiteral("0");
-    state.flags.clearPurpose();
-    state.failedAcquisition = acquisition;
-    if (!message.isEmpty())
-        m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
+void ImagePipeline::cancel() {
+    m_c.scanner.cancel();
+}
+
+void ImagePipeline::report(const QString& message) {
+    m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
+}
+
+void ImagePipeline::end() {
+    if (m_running.empty())
+        return;
+    Running& last = m_running.back();
+    // A page still being handled (its handler lets events run) finishes first; the end follows it.
+    if (m_handling == last.acquisition.serial) {
+        last.endPending = true;
+        return;
+    }
+    const Acquisition ended = last.acquisition;
+    const bool pageArrived = last.pagesArrived > 0;
+    m_running.pop_back();
+    m_c.document.scan().hostState = QStringLiteral("0");
+    Q_EMIT acquisitionEnded(ended, pageArrived);
 }
 
 void ImagePipeline::onAcquisitionFailed(const QString& message) {
-    const std::uint64_t acquisition = m_c.document.scan().acquisition;
-    const bool feederRanEmpty = message == kFeederEmpty && acquisition == m_emptyFeederIsEnd;
-    endWithoutPage(acquisition, feederRanEmpty ? QString() : message);
+    if (m_running.empty())
+        return;
+    const bool feederRanEmpty = message == kFeederEmpty && m_running.back().acquisition.serial == m_emptyFeederIsEnd;
+    m_c.document.scan().hostState = QStringLiteral("0");
+    if (!feederRanEmpty)
+        report(message);
 }
 
 void ImagePipeline::onAcquisitionFinished() {
-    const ScanState& state = m_c.document.scan();
-    if (m_pagesArrived == 0 && !state.failed(state.acquisition))
-        endWithoutPage(state.acquisition, QString());
+    end();
 }
 
 QImage ImagePipeline::turned(const QImage& page) const {
@@ -131,12 +147,6 @@ void ImagePipeline::warnIfLowResolution(int width) {
         silenced.set(true);
 }
 
-void ImagePipeline::writeBackgroundData(const QImage& page) {
-    const QString file = backgroundDataFile(m_c.programDirectory, m_now.deviceText, m_now.resolutionText);
-    if (const Status written = writeFileAtomically(file, encodeBmp(page)); !written)
-        m_c.prompts.message(QStringLiteral("背景数据保存失败：") + written.error(), PromptIcon::Error);
-}
-
 ProgressReport ImagePipeline::progressReport() {
     return [this](int percent) {
         if (m_hooks.progress)
@@ -147,7 +157,7 @@ ProgressReport ImagePipeline::progressReport() {
 
 QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode) {
     if (m_now.backgroundCorrection)
-        return m_hooks.backgroundCorrection ? m_hooks.backgroundCorrection(image, progressReport()) : image;
+        return m_hooks.backgroundCorrection ? m_hooks.backgroundCorrection(image, m_now, progressReport()) : image;
     QImage result = image.convertToFormat(QImage::Format_RGB32);
     if (m_hooks.showProgress)
         m_hooks.showProgress(true);
@@ -161,65 +171,52 @@ QImage ImagePipeline::cleanUp(const QImage& image, quint32 colour, CleanUpTarget
 
 QImage ImagePipeline::drawSecondSide(const QImage& side) {
     const QImage snapped = cleanUp(side, kWhite, CleanUpTarget::Colour);
-    DrawingSurface& board = m_c.document.board();
-    board.drawPicture(snapped, 0, 0, board.width(), board.height(), kWhite);
+    m_c.document.drawOnBoard(snapped, kWhite);
     return snapped;
 }
 
-QImage ImagePipeline::compose(const QImage& page, bool& plainPage, bool received) {
-    DrawingSurface& board = m_c.document.board();
-    const int w = board.width(), h = board.height();
-    plainPage = false;
-    ModeFlags& flags = m_c.document.scan().flags;
-    if (flags.idSideOnePending) {
-        if (received)
-            board.drawPicture(page, 0, 0, w, h, kWhite);
-        else
-            board.drawPicture(page, 0, 0, w, h);
+QImage ImagePipeline::compose(const QImage& page, Purpose purpose, bool received) {
+    PageDocument& document = m_c.document;
+    if (purpose == Purpose::IdSideOne) {
+        document.drawOnBoard(page, received ? std::optional<quint32>(kWhite) : std::nullopt);
         return page;
     }
-    // A received second side is composed by the run that asked for it.
-    if (flags.idSideTwoPending && received)
-        return page;
-    if (flags.idSideTwoPending)
+    if (purpose == Purpose::IdSideTwo)
         return drawSecondSide(page);
     if (m_now.overlay) {
         const QImage layer = cleanUp(page, m_now.transparentColour, CleanUpTarget::Colour);
-        board.drawPicture(layer, 0, 0, w, h, m_now.transparentColour);
+        document.drawOnBoard(layer, m_now.transparentColour);
         return layer;
     }
-    plainPage = true;
     if (!m_now.backgroundPicture.isEmpty()) {
         auto background = Picture::fromFile(m_now.backgroundPicture);
         if (background) {
-            board.clear();
-            board.drawPicture(background->image(), 0, 0, w, h);
-            board.drawPicture(cleanUp(page, kWhite, CleanUpTarget::White), 0, 0, w, h, kWhite);
-            return board.image();
+            document.clearBoard();
+            document.drawOnBoard(background->image());
+            document.drawOnBoard(cleanUp(page, kWhite, CleanUpTarget::White), kWhite);
+            return document.board().image();
         }
         m_c.prompts.message(QStringLiteral("背景图片无法使用：") + background.error(), PromptIcon::Error);
     }
-    board.drawPicture(page, 0, 0, w, h);
+    document.drawOnBoard(page);
     return page;
 }
 
-void ImagePipeline::printPage(const QImage& picture) {
-    if (const Status printed = m_c.printer.printPage(picture); !printed)
-        m_c.prompts.message(printed.error(), PromptIcon::Error);
-}
-
 void ImagePipeline::onImageEvent(const QByteArray& bmp) {
-    const std::uint64_t acquisition = m_c.document.scan().acquisition;
-    ++m_pagesArrived;
-    if (m_handling == acquisition) {
-        m_waiting.push_back({acquisition, bmp});
+    if (m_running.empty() || m_running.back().acquisition.received)
+        return;
+    const std::uint64_t serial = m_running.back().acquisition.serial;
+    ++m_running.back().pagesArrived;
+    if (m_handling == serial) {
+        m_waiting.push_back({serial, bmp});
         return;
     }
     const std::optional<std::uint64_t> outer = m_handling;
-    m_handling = acquisition;
+    const PipelineControls outerControls = m_now;
+    m_handling = serial;
     handle(bmp);
     for (auto next = m_waiting.begin(); next != m_waiting.end();) {
-        if (next->acquisition != acquisition) {
+        if (next->serial != serial) {
             ++next;
             continue;
         }
@@ -229,65 +226,46 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
         next = m_waiting.begin();
     }
     m_handling = outer;
+    m_now = outerControls;
+    if (!m_running.empty() && m_running.back().acquisition.serial == serial && m_running.back().endPending)
+        end();
 }
 
 void ImagePipeline::onReceivedImage(const QByteArray& bmp) {
-    ++m_pagesReceived;
-    handle(bmp, true);
+    if (m_running.empty() || !m_running.back().acquisition.received)
+        return;
+    ++m_running.back().pagesArrived;
+    handle(bmp);
 }
 
-void ImagePipeline::handle(const QByteArray& bmp, bool received) {
-    m_now = m_controls ? m_controls() : PipelineControls{};
+void ImagePipeline::handle(const QByteArray& bmp) {
+    const Acquisition acquisition = m_running.back().acquisition;
+    m_now = acquisition.controls;
     PageDocument& document = m_c.document;
-    ScanState& state = document.scan();
-    ModeFlags& flags = state.flags;
     auto decoded = decodeBmp(bmp);
     if (!decoded) {
-        endWithoutPage(state.acquisition, decoded.error());
+        --m_running.back().pagesArrived;
+        report(decoded.error());
         return;
     }
-    const QImage page = received ? decoded.value() : turned(decoded.value());
+    const QImage page = acquisition.received ? decoded.value() : turned(decoded.value());
+    const Purpose purpose = acquisition.purpose;
+    // Pages for another machine or for background data never touch the board.
+    if (!acquisition.received && (purpose == Purpose::Remote || purpose == Purpose::BackgroundCapture)) {
+        Q_EMIT pageHandled(acquisition, page);
+        return;
+    }
     const int w = page.width(), h = page.height();
-
-    if (flags.remoteScan && !received) {
-        if (m_hooks.remoteHandOver)
-            m_hooks.remoteHandOver(encodeBmp(page));
-        return;
-    }
-    if (flags.backgroundCapturePending && !received) {
-        writeBackgroundData(page);
-        state.hostState = QStringLiteral("0");
-        flags.backgroundCapturePending = false;
-        return;
-    }
-    document.rotationBase().angle = 0;
-    document.board().setSize(w, h);
+    document.resizeBoard(w, h);
     warnIfLowResolution(w);
     document.log().write(QStringLiteral("   获取到图像 宽度【 %1 】  高度【 %2 】").arg(w).arg(h));
-    document.boardEdited();
-    if (flags.captureOnly) {
-        state.capturedImage = page;
-        flags.captureOnly = false;
+    if (purpose == Purpose::CardCapture) {
+        Q_EMIT pageHandled(acquisition, page);
         return;
     }
-    document.board().setSize(w, h);
-    bool plainPage = false;
-    const QImage shown = compose(page, plainPage, received);
+    const QImage shown = compose(page, purpose, acquisition.received);
     document.takeBoardAsPage();
-
-    // Sheets of a feeder batch are saved one by one, in either feeder mode.
-    if (!received && plainPage && flags.feederBatch && m_hooks.saveFeederSheet)
-        m_hooks.saveFeederSheet();
-    if (flags.copyPending) {
-        printPage(shown);
-        flags.copyPending = false;
-    } else if (flags.idSideOnePending && m_hooks.secondSide) {
-        m_hooks.secondSide(received);
-    }
-    flags.scannerWait = false;
-    flags.idSideTwoPending = false;
-    flags.feederPage = false;
-    state.hostState = QStringLiteral("0");
+    Q_EMIT pageHandled(acquisition, shown);
 }
 
 } // namespace vellumo

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "platform/result.h"
+#include "scanning/acquisition.h"
 #include "scanning/cleanuppass.h"
 #include "scanning/scansettings.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vellumo {
 
@@ -20,47 +23,29 @@ class Prompts;
 class Pump;
 class Scanner;
 class Settings;
-struct ModeFlags;
-
-/// What the controls say at the moment an image arrives.
-struct PipelineControls {
-    std::optional<int> autoTurn;  ///< 0, 90, 180 or 270 (clockwise); none when no item is ticked
-    bool overlay = false;
-    quint32 transparentColour = 0;
-    QString backgroundPicture;
-    bool backgroundCorrection = false;
-    QString deviceText;
-    int resolution = 0;
-    /// The resolution field as typed; background data is filed under it.
-    QString resolutionText;
-};
 
 /// The procedures of other modules the pipeline hands over to; an empty one is skipped.
 struct PipelineHooks {
-    std::function<void(const QByteArray& bmp)> remoteHandOver;
-    /// A scan on a shared scanner; returns once its page has been handled or it failed.
+    /// Starts a scan on a shared scanner; it runs its course before returning and hands its
+    /// page to onReceivedImage.
     std::function<void()> remoteScan;
-    /// The file the last page from a shared scanner was written to.
-    std::function<QString()> receivedFile;
-    /// Inside a first ID side's image event; `received` when that side came from a shared scanner.
-    std::function<void(bool received)> secondSide;
-    /// Saves and lists a feeder sheet just drawn; may finish after the next sheet arrives.
-    std::function<void()> saveFeederSheet;
-    std::function<QImage(const QImage& page, const ProgressReport& progress)> backgroundCorrection;
+    std::function<QImage(const QImage& page, const PipelineControls& controls, const ProgressReport& progress)>
+        backgroundCorrection;
     std::function<void(bool shown)> showProgress;
     std::function<void(int percent)> progress;
 };
 
-/// Starts local scans and turns every acquired image into the page on the composition board,
-/// as the mode flags say: plain, over a background picture, as an overlay, as ID-card sides,
-/// printed, captured, or handed over.
+/// Starts acquisitions, each with its purpose and the controls read once at its start, and turns
+/// every acquired image into what that purpose asks for: the page on the composition board
+/// (plain, over a background picture, as an overlay, as ID-card sides), or a page handed on
+/// untouched (captures, background data, remote scans). It says what happened by signal: every
+/// page handled, then the end of its acquisition; the procedures that started it react to them.
 ///
-/// Each acquisition has its own serial (ScanState::acquisition). A failure, a refusal or a cancel
-/// ends only the acquisition it belongs to, and clears the mode flags that acquisition set. The
-/// pages of one acquisition are handled one at a time: a page that arrives while the previous
-/// one is still being handled (its handler dispatches events) waits its turn. A page of a new
-/// acquisition that a handler itself started and waits for is handled at once, nested.
-class ImagePipeline {
+/// A failure, a refusal or a cancel ends only the acquisition it belongs to. The pages of one
+/// acquisition are handled one at a time: a page that arrives while the previous one is still
+/// being handled (its handler dispatches events) waits its turn.
+class ImagePipeline final : public QObject {
+    Q_OBJECT
 public:
     struct Collaborators {
         Scanner& scanner;
@@ -71,10 +56,8 @@ public:
         PageDocument& document;
         QString programDirectory;
     };
-    /// Sets the mode flags that say what the acquisition's image is for.
-    using Purpose = std::function<void(ModeFlags& flags)>;
-    /// How a procedure's own acquisition is started.
-    struct Acquisition {
+    /// How an acquisition is started.
+    struct StartOptions {
         bool withFrame = true;   ///< hand the paper frame over too (and mark a local scan under way)
         bool showDialog = false; ///< the scanner's own dialog first
         bool feeder = false;     ///< every sheet of the document feeder
@@ -84,26 +67,30 @@ public:
         bool emptyFeederIsEnd = false;
     };
 
-    ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls, PipelineHooks hooks = {});
+    ImagePipeline(Collaborators collaborators, std::function<PipelineControls()> controls, PipelineHooks hooks = {},
+                  QObject* parent = nullptr);
 
     PipelineHooks& hooks() { return m_hooks; }
 
-    /// Starts a scan on the device-list entry; returns as soon as the acquisition has started,
-    /// true when it did. While the scanner is busy the press is refused and nothing of the
-    /// running acquisition is touched; otherwise `purpose` sets its mode flags first. A scan on
-    /// a shared scanner returns once it has run its course: true when its page was handled.
-    bool scan(const ScanParameters& parameters, bool showDialog, bool overlay, const Purpose& purpose = {});
-    /// Starts an acquisition for a procedure (second ID side, captures, feeder batches,
-    /// background data) without touching the board; true when it started. Started inside an
-    /// image event, it first lets the acquisition of that event end (a few seconds at most).
-    bool acquire(const ScanParameters& parameters, Acquisition how, const Purpose& purpose);
-    /// Scans on the shared scanner of a remote device-list entry, leaving the mode flags to the
-    /// caller; returns once the page has been handled or the scan failed.
-    void scanRemotely();
+    /// The serial the next acquisition gets: a procedure that must not miss the signals of an
+    /// acquisition that ends before its start returns (a remote one) watches for it first.
+    std::uint64_t nextSerial() const { return m_serial + 1; }
+    /// The acquisition under way, if any.
+    const Acquisition* running() const { return m_running.empty() ? nullptr : &m_running.back().acquisition; }
+
+    /// Starts a scan on the device-list entry: the board is cleared first unless the scan is an
+    /// overlay (a first ID side always starts on a cleared board). While the scanner is busy the
+    /// press is refused and nothing of the running acquisition is touched. Returns the serial
+    /// when the acquisition started; a scan on a shared scanner has run its course by then.
+    std::optional<std::uint64_t> scan(const ScanParameters& parameters, bool showDialog, Purpose purpose);
+    /// Starts an acquisition for a procedure (second ID side, captures, feeder sheets,
+    /// background data, a remote client's scan) without touching the board.
+    std::optional<std::uint64_t> acquire(const ScanParameters& parameters, StartOptions how, Purpose purpose);
+    /// Asks the scanner to stop the running acquisition; it still ends by signal.
+    void cancel();
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
-    /// A page scanned on another machine: the host has turned it already, and it is neither
-    /// handed over, nor background data, nor saved as a feeder page.
+    /// A page scanned on another machine: the host has turned it already.
     void onReceivedImage(const QByteArray& bmp);
     /// The running acquisition stopped with an error.
     void onAcquisitionFailed(const QString& message);
@@ -112,35 +99,50 @@ public:
 
     /// Snaps near pixels with the progress panel shown; background correction takes over when on.
     QImage cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode);
-    /// Lays a second ID side over the board: near-white snapped to white, white transparent.
-    /// Returns the side as drawn.
-    QImage drawSecondSide(const QImage& side);
+
+Q_SIGNALS:
+    /// A page of `acquisition` has been handled: `page` is what its purpose made of it (the
+    /// picture shown, printed or saved; the untouched page for captures and hand-overs).
+    void pageHandled(const vellumo::Acquisition& acquisition, const QImage& page);
+    /// `acquisition` is over, with or without pages; its failure has been said already.
+    void acquisitionEnded(const vellumo::Acquisition& acquisition, bool pageArrived);
 
 private:
     struct Arrival {
-        std::uint64_t acquisition;
+        std::uint64_t serial;
         QByteArray bmp;
     };
-    void handle(const QByteArray& bmp, bool received = false);
-    bool claimScanner(const Purpose& purpose);
-    bool start(const ScanParameters& parameters, Acquisition how);
-    void endWithoutPage(std::uint64_t acquisition, const QString& message);
+    struct Running {
+        Acquisition acquisition;
+        int pagesArrived = 0;
+        /// It finished while one of its pages was being handled: it ends after that page.
+        bool endPending = false;
+    };
+    Acquisition begin(Purpose purpose, bool received);
+    bool claimScanner();
+    std::optional<std::uint64_t> start(const ScanParameters& parameters, StartOptions how, Purpose purpose);
+    std::optional<std::uint64_t> runRemotely(Purpose purpose);
+    void end();
+    void report(const QString& message);
+    void handle(const QByteArray& bmp);
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);
-    void writeBackgroundData(const QImage& page);
-    QImage compose(const QImage& page, bool& plainPage, bool received);
-    void printPage(const QImage& picture);
+    QImage compose(const QImage& page, Purpose purpose, bool received);
+    QImage drawSecondSide(const QImage& side);
     ProgressReport progressReport();
 
     Collaborators m_c;
     std::function<PipelineControls()> m_controls;
     PipelineHooks m_hooks;
+    std::uint64_t m_serial = 0;
+    /// The acquisitions under way: the last is the scanner's; one before it is only finishing
+    /// the page whose handling started the last (a background capture offered on the spot).
+    std::vector<Running> m_running;
+    /// The controls of the acquisition whose page is being handled.
     PipelineControls m_now;
     /// The acquisition whose page is being handled now.
     std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
-    int m_pagesArrived = 0;
-    int m_pagesReceived = 0; // from shared scanners
     /// The acquisition for which an empty feeder is no error.
     std::uint64_t m_emptyFeederIsEnd = 0;
 };

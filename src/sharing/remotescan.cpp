@@ -1,6 +1,5 @@
 #include "sharing/remotescan.h"
 
-#include "document/pagedocument.h"
 #include "imaging/bmpcodec.h"
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
@@ -35,11 +34,7 @@ bool RemoteScan::waitForReply(int stepMs) {
                               [this](int step) { m_view.percent(step); });
 }
 
-void RemoteScan::run(const RemoteScanFields& fields, bool keepBoard) {
-    if (!keepBoard) {
-        m_c.document.board().clear();
-        m_c.document.boardEdited();
-    }
+void RemoteScan::run(const RemoteScanFields& fields) {
     const int host = fields.entryValue / kRemoteEntryValue;
     const int hosts = m_c.node.hosts().size();
     if (host < 1 || host > hosts) {

@@ -7,7 +7,6 @@
 
 namespace vellumo {
 
-class PageDocument;
 class Prompts;
 class Pump;
 class ShareNode;
@@ -40,15 +39,13 @@ public:
         ShareNode& node;
         Prompts& prompts;
         Pump& pump;
-        PageDocument& document;
         QString programDirectory;
     };
     using Receive = std::function<void(const QByteArray& bmp)>;
 
     RemoteScan(Collaborators collaborators, WaitingView view, Receive receive, QObject* parent = nullptr);
 
-    /// `keepBoard`: overlay mode or a first ID side; otherwise the board is cleared first.
-    void run(const RemoteScanFields& fields, bool keepBoard);
+    void run(const RemoteScanFields& fields);
     /// The file the last image was written to.
     const QString& downloadFile() const { return m_file; }
 

@@ -1,8 +1,9 @@
 #include "sharing/sharehost.h"
 
 #include "document/pagedocument.h"
-#include "platform/pump.h"
+#include "imaging/bmpcodec.h"
 #include "platform/scanner.h"
+#include "scanning/imagepipeline.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 #include "sharing/sharenode.h"
@@ -10,7 +11,6 @@
 namespace vellumo {
 
 namespace {
-constexpr int kWaitStepMs = 1000;
 constexpr int kWaitSteps = 60;
 const QString kIdle = QStringLiteral("0");
 const QString kServing = QStringLiteral("2");
@@ -19,8 +19,10 @@ const QString kServing = QStringLiteral("2");
 ShareHost::ShareHost(Collaborators collaborators, DeviceList devices, std::function<bool()> showDialog,
                      QObject* parent)
     : QObject(parent), m_c(collaborators), m_devices(std::move(devices)), m_showDialog(std::move(showDialog)),
-      m_server(m_c.node.addresses(), [this] { return m_c.node.shareOn() && !m_devices().isEmpty(); }) {
-    connect(&m_c.scanner, &Scanner::acquisitionFinished, this, &ShareHost::onAcquisitionFinished);
+      m_server(m_c.node.addresses(), [this] { return m_c.node.shareOn() && !m_devices().isEmpty(); }),
+      m_wait(m_c.pipeline) {
+    connect(&m_c.pipeline, &ImagePipeline::pageHandled, this, &ShareHost::onPageHandled);
+    connect(&m_wait, &PageWait::finished, this, [this](PageWait::Outcome outcome) { onWaitFinished(outcome); });
 }
 
 void ShareHost::reply(const ShareEndpoint& to, qint16 code) {
@@ -43,6 +45,11 @@ void ShareHost::onScanRequest(const ScanRequest& request) {
         reply(request.client, qint16(state.hostState.toInt()));
         return;
     }
+    // This machine's own job waits for its next page, or its scanner is still finishing.
+    if (!m_c.document.holder().isEmpty() || m_c.pipeline.running() || m_c.scanner.isBusy()) {
+        reply(request.client, replycode::kLocalScan);
+        return;
+    }
     const std::optional<DeviceEntry> entry = sharedEntry(request.scanner);
     if (!entry) {
         reply(request.client, replycode::kFailed);
@@ -52,25 +59,9 @@ void ShareHost::onScanRequest(const ScanRequest& request) {
     m_client = request.client;
     reply(m_client, replycode::kAccepted);
     if (!startScan(*entry, request)) {
-        state.flags.remoteScan = false;
         state.hostState = kIdle;
         reply(m_client, replycode::kFailed);
-        return;
     }
-    m_c.pump.waitWhile([&] { return state.flags.remoteScan && !m_acquisitionEnded; }, kWaitStepMs, kWaitSteps);
-    if (!state.flags.remoteScan) {
-        reply(m_client, replycode::kImageReady);
-        return;
-    }
-    // No image in time, or the acquisition ended without one: idle again; a late image is dropped.
-    state.hostState = kIdle;
-    if (m_acquisitionEnded) {
-        state.flags.remoteScan = false;
-    } else {
-        m_abandoned = true;
-        m_c.scanner.cancel();
-    }
-    reply(m_client, replycode::kFailed);
 }
 
 bool ShareHost::startScan(const DeviceEntry& entry, const ScanRequest& request) {
@@ -80,33 +71,39 @@ bool ShareHost::startScan(const DeviceEntry& entry, const ScanRequest& request) 
     parameters.frameHeightMm = toDecimal(request.heightMm);
     parameters.resolution = toInteger(request.dpi);
     parameters.pixelType = request.colourValue;
-    ScanState& state = m_c.document.scan();
-    QString localState; // a remote scan keeps the host state "2", not a local scan's "3"
-    if (!applyScanSettings(m_c.scanner, parameters, true, localState))
-        return false;
-    state.flags.remoteScan = true;
-    m_acquisitionEnded = false;
-    ++state.acquisition;
-    return bool(m_c.scanner.acquire(m_showDialog(), false));
+    m_serving = m_c.pipeline.nextSerial();
+    m_abandoned = false;
+    m_wait.watch(m_serving, kWaitSteps);
+    if (m_c.pipeline.acquire(parameters, {true, m_showDialog()}, Purpose::Remote))
+        return true;
+    m_wait.stop();
+    m_serving = 0;
+    return false;
 }
 
-void ShareHost::handOver(const QByteArray& bmp) {
-    ScanState& state = m_c.document.scan();
-    state.flags.remoteScan = false;
+/// The turned page of the client's scan goes to the image server for the client's address.
+void ShareHost::onPageHandled(const Acquisition& acquisition, const QImage& page) {
+    if (acquisition.purpose != Purpose::Remote || acquisition.serial != m_serving)
+        return;
     if (m_abandoned) {
         m_c.document.log().write(QStringLiteral("   丢弃超时的共享扫描图像"));
         return;
     }
-    m_server.share(bmp, m_client.address);
-    state.hostState = kIdle;
+    m_server.share(encodeBmp(page), m_client.address);
+    m_c.document.scan().hostState = kIdle;
+    reply(m_client, replycode::kImageReady);
 }
 
-void ShareHost::onAcquisitionFinished() {
-    m_acquisitionEnded = true;
-    if (m_abandoned) {
-        m_abandoned = false;
-        m_c.document.scan().flags.remoteScan = false;
+void ShareHost::onWaitFinished(PageWait::Outcome outcome) {
+    if (outcome == PageWait::Outcome::Page)
+        return;
+    // No image in time, or the acquisition ended without one: idle again; a late image is dropped.
+    m_c.document.scan().hostState = kIdle;
+    if (outcome == PageWait::Outcome::TimedOut) {
+        m_abandoned = true;
+        m_c.scanner.cancel();
     }
+    reply(m_client, replycode::kFailed);
 }
 
 } // namespace vellumo

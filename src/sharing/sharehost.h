@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scanning/pagewait.h"
 #include "scanning/scansettings.h"
 #include "sharing/imageserver.h"
 #include "sharing/sharemessage.h"
@@ -9,8 +10,8 @@
 
 namespace vellumo {
 
+class ImagePipeline;
 class PageDocument;
-class Pump;
 class Scanner;
 class Settings;
 class ShareNode;
@@ -19,9 +20,11 @@ class ShareNode;
 /// image server. The host state lives in the page document's scan state: "0" idle, "2" serving
 /// a remote scan, "3" a local scan under way.
 ///
-/// A remote scan that has not delivered its image after 60 one-second steps is answered "-1"
-/// and the host is idle again; the scanner is told to stop, and an image it still delivers is
-/// discarded.
+/// A client's scan is an acquisition of its own purpose: its page goes to the image server, never
+/// onto this machine's board. One that has not delivered its image after 60 one-second steps is
+/// answered "-1" and the host is idle again; the scanner is told to stop, and an image it still
+/// delivers is discarded. A request while this machine scans or a job holds its page is
+/// answered "3".
 class ShareHost final : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +32,7 @@ public:
         ShareNode& node;
         Scanner& scanner;
         Settings& settings;
-        Pump& pump;
+        ImagePipeline& pipeline;
         PageDocument& document;
     };
     /// The main window's device list as it stands.
@@ -41,15 +44,14 @@ public:
     ImageServer& server() { return m_server; }
 
     void onScanRequest(const ScanRequest& request);
-    /// The rotated image of a remote scan, from the image event.
-    void handOver(const QByteArray& bmp);
 
 private:
     /// The local device-list entry a request may scan on: shared in "共享机器" and listed.
     std::optional<DeviceEntry> sharedEntry(const QString& scanner) const;
     void reply(const ShareEndpoint& to, qint16 code);
     bool startScan(const DeviceEntry& entry, const ScanRequest& request);
-    void onAcquisitionFinished();
+    void onPageHandled(const Acquisition& acquisition, const QImage& page);
+    void onWaitFinished(PageWait::Outcome outcome);
 
     Collaborators m_c;
     DeviceList m_devices;
@@ -57,7 +59,9 @@ private:
     ImageServer m_server;
     /// The client of the request accepted last; its address owns the next image.
     ShareEndpoint m_client;
-    bool m_acquisitionEnded = false;
+    PageWait m_wait;
+    /// The serial of the client's acquisition under way, or of one abandoned after the wait.
+    std::uint64_t m_serving = 0;
     bool m_abandoned = false;
 };
 
