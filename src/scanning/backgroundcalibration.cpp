@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kCaptureStepMs = 1000;
 constexpr int kCaptureSteps = 100;
+constexpr int kEndingStepMs = 100;
+constexpr int kEndingSteps = 50;
 
 const QString kCleanScanner = QStringLiteral("请将扫描仪玻璃板及背板清洁干净后点击确定");
 const QString kOfferCapture = QStringLiteral(
@@ -87,6 +89,8 @@ bool BackgroundCalibration::captureWhenOffered(const QString& file) {
     const QString holder = m_c.document.holder();
     m_c.document.setHolder(kCaptureJob);
     m_c.prompts.message(kCleanScanner, PromptIcon::Information, QStringLiteral("提示"));
+    // The acquisition of the page being corrected hands its end over first.
+    m_c.pump.waitWhile([this] { return !m_c.pipeline.canStart(); }, kEndingStepMs, kEndingSteps);
     if (const std::optional<std::uint64_t> capture = startCapture()) {
         const bool ended = m_c.pump.waitWhile([this, serial = *capture] { return isRunning(serial); }, kCaptureStepMs,
                                               kCaptureSteps);

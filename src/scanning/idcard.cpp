@@ -68,6 +68,9 @@ void IdCard::onWaitFinished(PageWait::Outcome outcome, const QImage& page) {
             // A side that came later would be drawn over a card that is no longer waited for.
             m_c.scanner.cancel();
             m_c.prompts.message(kSideTwoFailed, PromptIcon::Error);
+        } else if (m_controls.parameters.remote()) {
+            // A shared scanner's host ends a scan it could not finish without a message of its own.
+            m_c.prompts.message(kSideTwoFailed, PromptIcon::Error);
         }
         setState(State::Idle);
         return;

@@ -51,6 +51,8 @@ public:
     explicit IdCard(Collaborators collaborators, QObject* parent = nullptr);
 
     State state() const { return m_state; }
+    /// One-second steps the sides of the current (or last) continuous card have waited.
+    int stepsUsed() const { return m_stepsUsed; }
 
     /// Button 2: scans side one; once it is in, asks for side two, scans it within 100 steps
     /// and prints and/or saves the card. False when side one did not start.

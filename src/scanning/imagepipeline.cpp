@@ -61,11 +61,15 @@ std::optional<std::uint64_t> ImagePipeline::runRemotely(Purpose purpose) {
     return serial;
 }
 
-bool ImagePipeline::claimScanner() {
+bool ImagePipeline::canStart() const {
     // Only a page's own handling may start another acquisition before its acquisition has ended,
     // and only once the scanner has finished it.
     const bool finishing = !m_running.empty() && m_running.back().endPending;
-    if (m_c.scanner.isBusy() || (!m_running.empty() && !finishing)) {
+    return !m_c.scanner.isBusy() && (m_running.empty() || finishing);
+}
+
+bool ImagePipeline::claimScanner() {
+    if (!canStart()) {
         m_c.prompts.message(kBusy, PromptIcon::Error);
         return false;
     }
@@ -114,6 +118,9 @@ void ImagePipeline::end() {
     m_running.pop_back();
     m_c.document.scan().hostState = QStringLiteral("0");
     Q_EMIT acquisitionEnded(ended, pageArrived);
+    // The acquisition whose page started this one may have finished meanwhile.
+    if (!m_running.empty() && m_running.back().endPending)
+        end();
 }
 
 void ImagePipeline::onAcquisitionFailed(const QString& message) {

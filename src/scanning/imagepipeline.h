@@ -86,6 +86,9 @@ public:
     /// Starts an acquisition for a procedure (second ID side, captures, feeder sheets,
     /// background data, a remote client's scan) without touching the board.
     std::optional<std::uint64_t> acquire(const ScanParameters& parameters, StartOptions how, Purpose purpose);
+    /// No acquisition is under way, or only one whose page is being handled and whose scanner
+    /// part is over: a new acquisition may start.
+    bool canStart() const;
     /// Asks the scanner to stop the running acquisition; it still ends by signal.
     void cancel();
     /// One acquired page as BMP bytes.

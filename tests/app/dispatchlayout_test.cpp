@@ -64,7 +64,7 @@ TEST(MainToolbar, ScanButtonsNeedAChosenDeviceOthersDoNot) {
     f.open();
     int scans = 0;
     QStringList split;
-    f.window->procedures().plainScan = [&] { ++scans; return true; };
+    f.window->procedures().plainScan = [&](bool) { ++scans; return true; };
     f.window->procedures().splitWindow = [&] { split << QStringLiteral("opened"); };
 
     for (MainButton scanning : {MainButton::PlainScan, MainButton::Copy, MainButton::IdCard, MainButton::FeederBatch,
@@ -93,28 +93,20 @@ TEST(MainToolbar, ScanButtonsNeedAChosenDeviceOthersDoNot) {
     EXPECT_EQ(f.prompts.beeps, 1); // copy beeps, a plain scan does not
 }
 
-TEST(MainToolbar, PlainScanRunsTheAutomaticSaveWithTheWaitFlagWhenChecked) {
+TEST(MainToolbar, PlainScanAsksForTheAutomaticSaveAsTheMenuSays) {
     MainWindowFixture f;
     f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n自动保存=1\n"));
     f.open();
     f.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
-    f.document().scan().flags.feederBatch = true;
-    bool waitFlagDuringSave = false;
-    int saves = 0;
-    f.window->procedures().automaticSave = [&] {
-        ++saves;
-        waitFlagDuringSave = f.document().scan().flags.scannerWait;
+    std::vector<bool> asked;
+    f.window->procedures().plainScan = [&](bool autoSave) {
+        asked.push_back(autoSave);
+        return true;
     };
-    f.window->procedures().plainScan = [] { return true; };
     f.window->pressMainButton(MainButton::PlainScan);
-    EXPECT_EQ(saves, 1);
-    EXPECT_TRUE(waitFlagDuringSave);
-    EXPECT_FALSE(f.document().scan().flags.feederBatch);
-
-    // A scan that did not start has no page to wait for.
-    f.window->procedures().plainScan = [] { return false; };
+    f.window->menus().items().autoSave->trigger();
     f.window->pressMainButton(MainButton::PlainScan);
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
 } // namespace

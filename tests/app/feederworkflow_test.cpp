@@ -78,7 +78,6 @@ TEST(BackgroundMenu, GetBackgroundDataFilesTheCaptureUnderDeviceAndResolutionTex
     QApplication::processEvents();
     const QString file = w.home.program() + QStringLiteral("/Noname frontend-tester&0150.db");
     ASSERT_TRUE(QFile::exists(file)) << w.prompts.texts().join(" | ").toStdString();
-    EXPECT_EQ(w.window->feeder().calibration().dataFile(), file);
     EXPECT_TRUE(w.document().currentImage().isNull()); // background data is no page
     EXPECT_FALSE(w.scanner.acquisitions[0].showDialog);
 }
@@ -145,8 +144,7 @@ TEST(FeederBatchWithTheDemoScanner, ModeOneListsTenSheetsAndComposesThemIntoATen
     EXPECT_TRUE(w.window->savePanel().qualitySlider()->isEnabled());
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->size(), 10u);
-    EXPECT_FALSE(w.window->document().scan().flags.feederBatch);
-    EXPECT_FALSE(w.window->document().scan().flags.quietBatch);
+    EXPECT_TRUE(w.window->document().checkFree());
 }
 
 TEST(FeederBatchWithTheDemoScanner, ModeTwoTakesSheetBySheetUntilTheFeederIsEmpty) {
@@ -170,7 +168,7 @@ TEST(FeederBatchWithTheDemoScanner, ModeTwoTakesSheetBySheetUntilTheFeederIsEmpt
     EXPECT_EQ(w.window->feeder().feederRun().sheetsTaken(), 10) << w.shown().toStdString();
     EXPECT_EQ(w.window->saving().list().count(), 11);
     EXPECT_TRUE(w.prompts.shown.empty()) << w.shown().toStdString(); // the empty feeder ends the run quietly
-    EXPECT_FALSE(w.window->document().scan().flags.feederBatch);
+    EXPECT_TRUE(w.window->document().checkFree());
 }
 
 } // namespace

@@ -151,7 +151,7 @@ const RestoreCase kRestoreCases[] = {
          EXPECT_EQ(f.savePanel().folderField()->text(), QStringLiteral("/tmp/scans"));
          EXPECT_TRUE(f.devices().overlayBox()->isChecked());
          EXPECT_TRUE(f.devices().transparentColourButton()->isEnabled());
-         EXPECT_EQ(f.devices().transparentColour(), 0xFFFFFFu);
+         EXPECT_EQ(f.devices().controls().transparentColour, 0xFFFFFFu);
          EXPECT_TRUE(f.brightness().ignoreWhiteBox()->isChecked());
          EXPECT_EQ(f.brightness().allowedDifferenceField()->text(), QStringLiteral("30"));
          EXPECT_EQ(f.devices().pixelWidthField()->text(), QStringLiteral("800"));

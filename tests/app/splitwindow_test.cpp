@@ -253,9 +253,7 @@ TEST(SplitWindow, MenuItemsOfTheMainToolbarTickAndOpenTheWindow) {
     MainWindowFixture f;
     f.open();
     QImage page = positions(600, 900);
-    f.document().board().setSize(page.width(), page.height());
-    f.document().board().drawPicture(page, 0, 0);
-    f.document().takeBoardAsPage();
+    f.document().replacePage(page);
     QStringList seen;
     auto inspect = [&seen] {
         QTimer::singleShot(0, [&seen] {

@@ -4,7 +4,6 @@
 #include "settings/gbk.h"
 #include "imaging/imageconverter.h"
 #include "imaging/picture.h"
-#include "platform/qtpump.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
 #include "document/pagedocument.h"
@@ -20,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTimer>
 #include <vector>
 
 using namespace vellumo;
@@ -42,13 +40,12 @@ protected:
         m_controls.folder = m_folder;
         setPage(page(248, 351, qRgb(200, 40, 10)));
     }
-    ~SaveRoutineTest() override { qunsetenv("VELLUMO_TIME_SCALE"); }
 
     /// The page as a finished scan leaves it: on the board and as the current image.
-    void setPage(const QImage& image) {
-        m_document.board().setSize(image.width(), image.height());
-        m_document.board().drawPicture(image, 0, 0);
-        m_document.takeBoardAsPage();
+    void setPage(const QImage& image) { m_document.replacePage(image); }
+    /// The automatic save of the page the board shows, as after a scan.
+    std::optional<QString> automaticSave(bool quiet = false) {
+        return m_routine.automaticSave(m_document.board().image(), quiet);
     }
     QStringList folderFiles() const {
         return QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -63,19 +60,13 @@ protected:
     Settings m_settings{m_home.program()};
     test::FixedClock m_clock;
     test::ScriptedPrompts m_prompts;
-    // One-second scanner waits shrink to a millisecond.
-    std::unique_ptr<QtPump> m_pump = [] {
-        qputenv("VELLUMO_TIME_SCALE", "0.001");
-        return std::make_unique<QtPump>();
-    }();
     test::RecordingShell m_shell;
     PageDocument m_document{m_home.program(), m_clock};
-    ScanState& m_scan = m_document.scan();
     ScanList m_list;
     NamingState m_naming;
     QString m_folder = m_home.root() + QStringLiteral("/扫描图片");
     SaveControls m_controls;
-    SaveRoutine m_routine{{m_settings, m_clock, m_prompts, *m_pump, m_shell}, m_list, m_document, m_naming,
+    SaveRoutine m_routine{{m_settings, m_clock, m_prompts, m_shell}, m_list, m_document, m_naming,
                           m_home.program(), [this] { return m_controls; }};
 };
 
@@ -89,7 +80,7 @@ TEST_F(SaveRoutineTest, EachFormatWritesADecodableFileAndListsIt) {
         m_prompts.shown.clear();
         m_controls.format = c.format;
         m_controls.pixelWidth = QStringLiteral("80");
-        const auto path = c.automatic ? m_routine.automaticSave() : m_routine.manualSave();
+        const auto path = c.automatic ? automaticSave() : m_routine.manualSave();
         const QString name = makeName(m_clock.instant, {}, m_settings) + QString::fromLatin1(c.ext);
         ASSERT_TRUE(path) << c.ext;
         EXPECT_EQ(*path, m_folder + QLatin1Char('/') + name);
@@ -119,7 +110,7 @@ TEST_F(SaveRoutineTest, EachFormatWritesADecodableFileAndListsIt) {
 TEST_F(SaveRoutineTest, TwoSavesInOneSecondKeepBothPages) {
     const auto first = m_routine.manualSave();
     setPage(page(100, 60, qRgb(0, 0, 255)));
-    const auto second = m_routine.automaticSave();
+    const auto second = automaticSave();
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, m_folder + QStringLiteral("/20240507090807.jpg"));
     EXPECT_EQ(*second, m_folder + QStringLiteral("/20240507090807_2.jpg"));
@@ -181,7 +172,7 @@ TEST_F(SaveRoutineTest, AnUnwritableFolderFailsWithTheCodeAndListsNothing) {
     for (const Case& c : cases) {
         m_prompts.shown.clear();
         m_controls.format = c.format;
-        EXPECT_FALSE(c.automatic ? m_routine.automaticSave() : m_routine.manualSave());
+        EXPECT_FALSE(c.automatic ? automaticSave() : m_routine.manualSave());
         ++expectedCounter; // the number is used up even though nothing was written
         ASSERT_EQ(m_prompts.shown.size(), 1u);
         if (c.format == 3)
@@ -237,7 +228,7 @@ TEST_F(SaveRoutineTest, OnlyAnAbsoluteFolderAndANameWithoutNulAreUsed) {
             m_prompts.shown.clear();
             m_controls.folder = c.folder;
             m_naming = {!c.customName.isEmpty(), c.customName, false};
-            EXPECT_FALSE(automatic ? m_routine.automaticSave() : m_routine.manualSave());
+            EXPECT_FALSE(automatic ? automaticSave() : m_routine.manualSave());
             ASSERT_EQ(m_prompts.shown.size(), 1u);
             EXPECT_EQ(m_prompts.shown[0].text, c.message) << m_prompts.shown[0].text.toStdString();
             EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
@@ -264,7 +255,7 @@ TEST_F(SaveRoutineTest, AStaleTempJpgIsNeverSavedAsThePage) {
     m_controls.format = 3;
     for (const bool automatic : {false, true}) {
         m_prompts.shown.clear();
-        EXPECT_FALSE(automatic ? m_routine.automaticSave() : m_routine.manualSave());
+        EXPECT_FALSE(automatic ? automaticSave() : m_routine.manualSave());
         ASSERT_EQ(m_prompts.shown.size(), 1u);
         EXPECT_EQ(m_prompts.shown[0].text,
                   QStringLiteral("文件保存是失败\r\n\r\n文件： ") + tempJpg + QStringLiteral("  错误信息：文件错误 0x03"));
@@ -322,84 +313,28 @@ TEST_F(SaveRoutineTest, PixelFieldsOfAnyTextGiveAPageOrAClearRefusal) {
 TEST_F(SaveRoutineTest, NothingScannedYetIsSaidAndCostsNoNumber) {
     PageDocument empty(m_home.program(), m_clock);
     m_naming = {true, QStringLiteral("ABC"), false};
-    SaveRoutine routine({m_settings, m_clock, m_prompts, *m_pump, m_shell}, m_list, empty, m_naming,
+    SaveRoutine routine({m_settings, m_clock, m_prompts, m_shell}, m_list, empty, m_naming,
                         m_home.program(), [this] { return m_controls; });
     EXPECT_FALSE(routine.manualSave());
-    EXPECT_FALSE(routine.automaticSave());
+    EXPECT_FALSE(routine.automaticSave(empty.board().image(), false));
     EXPECT_EQ(m_prompts.count(QStringLiteral("没有可保存的图片，请先扫描")), 2);
     EXPECT_TRUE(m_settings.text(keys::kNameCounter).isEmpty());
     EXPECT_TRUE(folderFiles().isEmpty());
     EXPECT_EQ(m_list.count(), 0);
 }
 
-TEST_F(SaveRoutineTest, AutomaticSaveWaitsForThePageOrGivesUp) {
-    // The image event arrives during the wait: the new page is saved, not the old one.
-    m_scan.flags.scannerWait = true;
-    QTimer::singleShot(20, [this] {
-        setPage(page(64, 32, qRgb(0, 255, 0)));
-        m_scan.flags.scannerWait = false;
-    });
-    const auto saved = m_routine.automaticSave();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(imageFileSize(*saved), QSize(64, 32));
-
-    // No image at all: the timeout message, nothing saved.
-    m_prompts.shown.clear();
-    m_scan.flags.scannerWait = true;
-    EXPECT_FALSE(m_routine.automaticSave());
-    ASSERT_EQ(m_prompts.shown.size(), 1u);
-    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("未收到扫描仪响应，保存文件失败"));
-    EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::Error);
-
-    // The awaited acquisition fails during the wait: the old page must not be saved as the new
-    // scan, and the failure (reported where it happened) is not reported again.
-    m_prompts.shown.clear();
-    m_scan.flags.scannerWait = true;
-    m_scan.acquisition = 7;
-    QTimer::singleShot(20, [this] { m_scan.failedAcquisition = 7; });
-    EXPECT_FALSE(m_routine.automaticSave());
-    EXPECT_TRUE(m_prompts.shown.empty());
-
-    // Another acquisition's failure does not end the wait for this one's page.
-    m_scan.flags.scannerWait = true;
-    m_scan.acquisition = 8;
-    QTimer::singleShot(5, [this] { m_scan.failedAcquisition = 9; });
-    QTimer::singleShot(20, [this] {
-        setPage(page(48, 24, qRgb(0, 0, 255)));
-        m_scan.flags.scannerWait = false;
-    });
-    const auto afterOtherFailure = m_routine.automaticSave();
-    ASSERT_TRUE(afterOtherFailure);
-    EXPECT_EQ(imageFileSize(*afterOtherFailure), QSize(48, 24));
-    EXPECT_EQ(m_list.count(), 2);
-    EXPECT_EQ(folderFiles().size(), 2);
-}
-
-TEST_F(SaveRoutineTest, QuietBatchFlag) {
-    // Automatic: silent but listed, and the flag is left to the caller.
-    m_scan.flags.quietBatch = true;
-    const auto automatic = m_routine.automaticSave();
+TEST_F(SaveRoutineTest, AQuietAutomaticSaveIsListedWithoutAMessage) {
+    const auto automatic = automaticSave(true);
     ASSERT_TRUE(automatic);
     EXPECT_TRUE(m_prompts.shown.empty());
     EXPECT_EQ(m_list.allPaths(), QStringList{*automatic});
-    EXPECT_TRUE(m_scan.flags.quietBatch);
-
-    // Manual: the file is written but neither listed nor announced; the flag is cleared.
-    m_clock.instant = m_clock.instant.addSecs(1);
-    const auto manual = m_routine.manualSave();
-    ASSERT_TRUE(manual);
-    EXPECT_TRUE(QFile::exists(*manual));
-    EXPECT_TRUE(m_prompts.shown.empty());
-    EXPECT_EQ(m_list.count(), 1);
-    EXPECT_FALSE(m_scan.flags.quietBatch);
 }
 
 TEST_F(SaveRoutineTest, FeederSheetsAreWrittenBehindTheScanAndListedInTheirOrder) {
-    m_scan.flags.quietBatch = true;
     const int widths[] = {300, 320, 340};
     for (int w : widths) {
         setPage(page(w, 200, qRgb(20, 120, 60)));
-        m_routine.saveSheet();
+        m_routine.saveSheet(m_document.board().image());
     }
     m_routine.waitForSheets();
     EXPECT_TRUE(m_prompts.shown.empty()) << m_prompts.shown[0].text.toStdString();
@@ -409,7 +344,6 @@ TEST_F(SaveRoutineTest, FeederSheetsAreWrittenBehindTheScanAndListedInTheirOrder
     EXPECT_EQ(working->image().width(), 340);
 
     // A save of another kind comes after the sheets, in the list and in the names.
-    m_scan.flags.quietBatch = false;
     setPage(page(360, 200, qRgb(20, 120, 60)));
     ASSERT_TRUE(m_routine.manualSave());
     const QStringList names = {QStringLiteral("20240507090807.jpg"), QStringLiteral("20240507090807_2.jpg"),
@@ -425,9 +359,8 @@ TEST_F(SaveRoutineTest, FeederSheetsAreWrittenBehindTheScanAndListedInTheirOrder
 }
 
 TEST_F(SaveRoutineTest, AFeederSheetThatCannotBeWrittenIsSaidOnceAndNotListed) {
-    m_scan.flags.quietBatch = true;
     m_controls.folder = blockedFolder();
-    m_routine.saveSheet();
+    m_routine.saveSheet(m_document.board().image());
     m_routine.waitForSheets();
     ASSERT_EQ(m_prompts.shown.size(), 1u);
     EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("文件保存是失败,错误代码：4\r\n请尝试保存成其他格式"));
@@ -456,7 +389,7 @@ TEST_F(SaveRoutineTest, ManualSavesWriteTheirDebugLines) {
     m_controls.format = 3; // N8.pdf: written, so no line
     m_controls.folder = m_folder;
     m_routine.manualSave();
-    m_routine.automaticSave(); // the automatic save writes no line
+    automaticSave(); // the automatic save writes no line
 
     QFile file(m_home.program() + QStringLiteral("/ts.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

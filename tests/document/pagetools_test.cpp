@@ -18,9 +18,7 @@ struct PageFixture {
         QImage page(size, QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter(&page).fillRect(0, 0, size.width() / 2, size.height() / 2, Qt::red);
-        document.board().setSize(size.width(), size.height());
-        document.board().drawPicture(page, 0, 0);
-        document.takeBoardAsPage();
+        document.replacePage(page);
     }
     QColor at(int x, int y) const { return QColor(document.currentImage().pixel(x, y)); }
 };

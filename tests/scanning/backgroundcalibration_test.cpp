@@ -68,35 +68,30 @@ TEST(BackgroundDataFile, IsNamedAfterDeviceAndResolutionTextMadeSafe) {
 
 /// A rig whose clean-up pass corrects against background data.
 struct CorrectingRig : ScanningRig {
-    BackgroundCalibration calibration{{prompts, pump, document.scan(), home.program(),
-                                       [this] { return controls.deviceText; },
-                                       [this] { return controls.resolutionText; },
-                                       [this] {
-                                           return pipeline.acquire(parameters, {}, [](ModeFlags& flags) {
-                                               flags.backgroundCapturePending = true;
-                                           });
-                                       },
-                                       {}}};
+    BackgroundCalibration calibration{
+        {prompts, pump, pipeline, document, home.program(), [this] { return parameters; }, {}}};
     CorrectingRig() {
         controls.overlay = true;
         controls.transparentColour = 0xFFFFFF;
-        pipeline.hooks().backgroundCorrection = [this](const QImage& page, const ProgressReport& progress) {
-            return calibration.correct(page, progress);
+        pipeline.hooks().backgroundCorrection = [this](const QImage& page, const PipelineControls& now,
+                                                       const ProgressReport& progress) {
+            return calibration.correct(page, now, progress);
         };
     }
+    QString dataFile() const { return calibration.dataFile(controls); }
     /// Captures background data from one scripted page.
     void captureBackground(const QImage& background) {
         scanner.script.push_back({{encodeBmp(background)}});
         ASSERT_TRUE(calibration.getBackgroundData());
         settle();
-        ASSERT_TRUE(QFile::exists(calibration.dataFile())) << shown().toStdString();
+        ASSERT_TRUE(QFile::exists(dataFile())) << shown().toStdString();
     }
     /// An overlay scan of the page onto a blank board with correction on; what the board shows.
     QImage correctedScan(const QImage& page) {
-        document.board().clear();
+        document.clearBoard();
         controls.backgroundCorrection = true;
         scanner.script.push_back({{encodeBmp(page)}});
-        EXPECT_TRUE(pipeline.scan(parameters, false, true));
+        EXPECT_TRUE(pipeline.scan(parameters, false, Purpose::Plain));
         settle();
         return document.currentImage();
     }
@@ -154,7 +149,7 @@ TEST(BackgroundCorrection, ErrorsLeaveThePageUncorrected) {
          },
          kCaptureFailed},
         {"data that is no picture",
-         [](CorrectingRig& rig) { ASSERT_TRUE(writeFileBytes(rig.calibration.dataFile(), "not a picture")); },
+         [](CorrectingRig& rig) { ASSERT_TRUE(writeFileBytes(rig.dataFile(), "not a picture")); },
          kUnloadable},
     };
     for (const Case& c : cases) {
@@ -165,7 +160,8 @@ TEST(BackgroundCorrection, ErrorsLeaveThePageUncorrected) {
         EXPECT_EQ(rig.prompts.count(c.error), 1) << c.name << ": " << rig.shown().toStdString();
         EXPECT_EQ(rig.prompts.shown.back().icon, PromptIcon::Error) << c.name;
         EXPECT_EQ(page.pixel(2, 2), qRgb(200, 200, 190)) << c.name; // left as scanned
-        EXPECT_FALSE(rig.document.scan().flags.backgroundCapturePending) << c.name;
+        EXPECT_TRUE(rig.document.checkFree()) << c.name;
+        EXPECT_EQ(rig.pipeline.running(), nullptr) << c.name;
     }
 }
 
@@ -177,12 +173,12 @@ TEST(BackgroundCorrection, MissingDataIsOfferedCapturedInsideTheImageEventAndUse
     rig.controls.backgroundCorrection = true;
     rig.scanner.script.push_back({{encodeBmp(markedPage(60, 80, qRgb(200, 200, 190)))}});
     rig.scanner.script.push_back({{encodeBmp(filled(60, 80, qRgb(210, 205, 200)))}});
-    ASSERT_TRUE(rig.pipeline.scan(rig.parameters, false, true));
+    ASSERT_TRUE(rig.pipeline.scan(rig.parameters, false, Purpose::Plain));
     rig.settle();
 
     EXPECT_EQ(rig.prompts.count(kOffer), 1) << rig.shown().toStdString();
     EXPECT_EQ(rig.prompts.beeps, 1);
-    EXPECT_TRUE(QFile::exists(rig.calibration.dataFile()));
+    EXPECT_TRUE(QFile::exists(rig.dataFile()));
     const QImage page = rig.document.currentImage();
     EXPECT_EQ(page.pixel(2, 2), qRgb(255, 255, 255)) << rig.shown().toStdString();
     EXPECT_EQ(page.pixel(30, 40), qRgb(10, 20, 30));

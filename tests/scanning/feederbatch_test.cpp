@@ -10,7 +10,7 @@ namespace {
 
 struct BatchRig : FeederRig {
     FeederControls feederControls;
-    FeederBatch batch{{pipeline, scanner, prompts, pump, document, list, settings, clock, naming, home.program(),
+    FeederBatch batch{{pipeline, prompts, document, list, settings, clock, naming, home.program(),
                        [this] { return feederControls; }, saving()}};
     BatchRig() { feederControls.parameters = parameters; }
 };
@@ -30,8 +30,6 @@ TEST(FeederBatch, SavesEverySheetAndComposesExactlyTheBatchIntoOnePdf) {
     rig.scanner.script.push_back(sheets);
 
     ASSERT_TRUE(rig.batch.start());
-    EXPECT_TRUE(rig.document.scan().flags.feederBatch);
-    EXPECT_TRUE(rig.document.scan().flags.quietBatch);
     rig.settleSaves();
     ASSERT_EQ(rig.list.count(), 5) << rig.shown().toStdString();
     EXPECT_TRUE(rig.prompts.shown.empty()) << rig.shown().toStdString(); // quiet
@@ -57,7 +55,8 @@ TEST(FeederBatch, SavesEverySheetAndComposesExactlyTheBatchIntoOnePdf) {
     EXPECT_EQ(rig.list.count(), 5); // the PDFs are not sheets
 
     rig.batch.finish();
-    EXPECT_FALSE(rig.document.scan().flags.feederBatch || rig.document.scan().flags.quietBatch);
+    EXPECT_TRUE(rig.batch.isOver());
+    EXPECT_TRUE(rig.document.holder().isEmpty());
 }
 
 TEST(FeederBatch, AJamKeepsTheSheetsReadAndIsReportedOnce) {
@@ -92,9 +91,14 @@ TEST(FeederBatch, StoppingWhileTheFeederRunsKeepsWhatItHadRead) {
     rig.scanner.script.push_back({{FakeScanner::bmpPage(400, 300)}, {}, false}); // still feeding
     ASSERT_TRUE(rig.batch.start());
     rig.batch.finish(); // "停止" before the first sheet was handled
+    // The batch holds the page until the scanner has handed over what it read.
+    EXPECT_FALSE(rig.batch.isOver());
+    EXPECT_FALSE(rig.document.checkFree());
+    rig.settleSaves();
     EXPECT_FALSE(rig.scanner.isBusy());
     EXPECT_EQ(rig.list.count(), 1) << rig.shown().toStdString();
-    EXPECT_FALSE(rig.document.scan().flags.feederBatch);
+    EXPECT_TRUE(rig.batch.isOver());
+    EXPECT_TRUE(rig.document.checkFree());
 }
 
 } // namespace

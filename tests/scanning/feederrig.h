@@ -18,13 +18,16 @@ struct FeederRig : ScanningRig {
     ScanList list;
     NamingState naming;
     SaveControls saveControls;
-    SaveRoutine routine{{settings, clock, prompts, pump, shell}, list, document, naming, home.program(),
+    SaveRoutine routine{{settings, clock, prompts, shell}, list, document, naming, home.program(),
                         [this] { return saveControls; }};
 
     FeederRig() {
         saveControls.folder = home.root() + QStringLiteral("/saved");
         QDir().mkpath(saveControls.folder);
-        pipeline.hooks().saveFeederSheet = [this] { routine.saveSheet(); };
+        QObject::connect(&pipeline, &ImagePipeline::pageHandled, [this](const Acquisition& acquisition) {
+            if (acquisition.purpose == Purpose::FeederSheet)
+                routine.saveSheet(document.board().image());
+        });
     }
     FeederSaving saving() {
         return {[this] { return saveControls.format == 3; }, [this] { saveControls.format = 0; },

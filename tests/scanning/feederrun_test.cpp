@@ -15,8 +15,7 @@ namespace vellumo::test {
 namespace {
 
 struct RunRig : FeederRig {
-    FeederRun run{{pipeline, scanner, document, [this] { return FeederControls{parameters, true}; }}};
-    RunRig() { document.scan().flags.feederBatch = document.scan().flags.quietBatch = true; }
+    FeederRun run{{pipeline, [this] { return FeederControls{parameters, true}; }}};
 
     /// Runs the event loop until the condition holds (at most `ms`).
     bool until(const std::function<bool()>& condition, int ms = 5000) {

@@ -4,6 +4,7 @@
 #include "scanningrig.h"
 
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -23,15 +24,17 @@ struct IdCardRig : ScanningRig {
     IdCardControls idControls;
     int saves = 0;
     std::vector<bool> enabled;
+    std::vector<bool> quietSaves;
     IdCard card{{pipeline, scanner, prompts, pump, printer, document, [this] { return idControls; },
-                 [this] {
+                 [this](bool quiet) {
                      ++saves;
-                     document.scan().flags.scannerWait = false;
+                     quietSaves.push_back(quiet);
                  },
                  {}, {}, [this](bool on) { enabled.push_back(on); }}};
-    IdCardRig() {
-        idControls.parameters = parameters;
-        pipeline.hooks().secondSide = [this](bool received) { card.secondSide(received); };
+    IdCardRig() { idControls.parameters = parameters; }
+    /// Runs the event loop until the job has ended.
+    bool settleJob() {
+        return QTest::qWaitFor([this] { return card.state() == IdCard::State::Idle && document.checkFree(); }, 5000);
     }
 };
 
@@ -57,7 +60,7 @@ TEST(TwoSidedIdCard, BothSidesOnOnePageThenPrintedOrSavedAsTheSubModeSays) {
         rig.scanner.script.push_back({{cardSide(Qt::red, true)}});
         rig.scanner.script.push_back({{cardSide(Qt::blue, false)}});
         ASSERT_TRUE(rig.card.twoSided()) << c.name;
-        rig.settle();
+        ASSERT_TRUE(rig.settleJob()) << c.name;
 
         const QImage page = rig.document.currentImage();
         EXPECT_EQ(QColor(page.pixel(20, 60)), QColor(Qt::red)) << c.name;   // side one where side two is white
@@ -72,8 +75,6 @@ TEST(TwoSidedIdCard, BothSidesOnOnePageThenPrintedOrSavedAsTheSubModeSays) {
         // Side two without the frame and without the dialog.
         ASSERT_EQ(rig.scanner.acquisitions.size(), 2u) << c.name;
         EXPECT_FALSE(rig.scanner.acquisitions[1].showDialog) << c.name;
-        const ModeFlags& flags = rig.document.scan().flags;
-        EXPECT_FALSE(flags.idSideOnePending || flags.idSideTwoPending) << c.name;
     }
 }
 
@@ -83,12 +84,13 @@ TEST(TwoSidedIdCard, AMissingSecondSideIsReportedAndNothingIsPrinted) {
     rig.scanner.script.push_back({{cardSide(Qt::red, true)}});
     rig.scanner.silentWhenUnscripted = true;
     ASSERT_TRUE(rig.card.twoSided());
-    rig.settle();
+    // Side one is in and the wait for side two has started: the job holds the page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.card.state() == IdCard::State::SideTwo; }, 5000));
+    EXPECT_FALSE(rig.document.checkFree());
+    ASSERT_TRUE(rig.settleJob());
     EXPECT_EQ(rig.prompts.count(QStringLiteral("扫描第二面失败")), 1) << rig.shown().toStdString();
-    EXPECT_EQ(rig.pump.secondWaits, std::vector<int>{100});
     EXPECT_TRUE(rig.printer.pages.empty());
     EXPECT_EQ(rig.saves, 0);
-    EXPECT_FALSE(rig.document.scan().flags.idSideTwoPending);
 
     // A side that comes too late is not drawn as the second side of anything.
     rig.settle();
@@ -100,7 +102,7 @@ TEST(TwoSidedIdCard, AFailedSecondSideIsReportedOnceByTheScan) {
     rig.scanner.script.push_back({{cardSide(Qt::red, true)}});
     rig.scanner.script.push_back({{}, QStringLiteral("扫描仪卡纸")});
     ASSERT_TRUE(rig.card.twoSided());
-    rig.settle();
+    ASSERT_TRUE(rig.settleJob());
     EXPECT_EQ(rig.prompts.count(QStringLiteral("扫描失败：扫描仪卡纸")), 1) << rig.shown().toStdString();
     EXPECT_EQ(rig.prompts.count(QStringLiteral("扫描第二面失败")), 0);
     EXPECT_TRUE(rig.printer.pages.empty());
@@ -112,16 +114,15 @@ TEST(ContinuousIdCards, TwoCapturesMergedThenSavedUntilCancelled) {
     rig.scanner.script.push_back({{cardSide(Qt::red, true)}});
     rig.scanner.script.push_back({{cardSide(QColor(0, 0, 200), false)}});
     rig.card.continuous();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.prompts.count(QStringLiteral("是否继续扫描")) == 2; }, 5000));
+    ASSERT_TRUE(rig.settleJob());
 
     const QImage page = rig.document.board().image();
     EXPECT_EQ(QColor(page.pixel(20, 60)), QColor(Qt::red)) << rig.shown().toStdString();
     EXPECT_EQ(QColor(page.pixel(180, 60)), QColor(0, 0, 200));
-    EXPECT_EQ(rig.saves, 1);
-    EXPECT_EQ(rig.prompts.count(QStringLiteral("是否继续扫描")), 2);
+    EXPECT_EQ(rig.quietSaves, std::vector<bool>{true});
     EXPECT_EQ(rig.prompts.count(kTurnCard), 1);
     EXPECT_EQ(rig.enabled, (std::vector<bool>{false, true}));
-    const ModeFlags& flags = rig.document.scan().flags;
-    EXPECT_FALSE(flags.quietBatch || flags.captureOnly || flags.scannerWait);
     for (const FakeScanner::Acquisition& a : rig.scanner.acquisitions)
         EXPECT_FALSE(a.showDialog);
 }
@@ -131,16 +132,17 @@ TEST(ContinuousIdCards, BothSidesShareOneHundredStepsAndTheToleranceBecomesTwent
     rig.document.scan().colourTolerance = 3;
     rig.settings.write(QStringLiteral("色差值"), QStringLiteral("3"));
     rig.prompts.confirmAnswers = {true, false};
-    rig.scanner.script.push_back({{cardSide(Qt::red, true)}});
-    rig.scanner.silentWhenUnscripted = true; // side two never comes
-    rig.pump.holdSteps = 60;                 // side one comes after sixty seconds
+    // Side one comes after about sixty steps; side two never comes.
+    rig.scanner.script.push_back({{cardSide(Qt::red, true)}, {}, true, 600});
+    rig.scanner.silentWhenUnscripted = true;
     rig.card.continuous();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.saves == 1; }, 10000));
+    ASSERT_TRUE(rig.settleJob());
 
-    EXPECT_EQ(rig.pump.secondWaits, (std::vector<int>{100, 40}));
-    EXPECT_EQ(rig.pump.secondsWaited, 100);
+    // One hundred steps in all: side two had only what side one left.
+    EXPECT_EQ(rig.card.stepsUsed(), 100);
     EXPECT_EQ(rig.saves, 1); // the card as it stands
     EXPECT_EQ(QColor(rig.document.board().image().pixel(20, 60)), QColor(Qt::red));
-    EXPECT_FALSE(rig.document.scan().flags.captureOnly);
     EXPECT_EQ(rig.prompts.count(QStringLiteral("扫描第二面失败")), 0); // a continuous card ends silently
 
     // Twenty from now on, for every later overlay scan; the stored value stays.
@@ -154,7 +156,7 @@ TEST(ContinuousIdCards, BothSidesShareOneHundredStepsAndTheToleranceBecomesTwent
     rig.controls.overlay = true;
     rig.controls.transparentColour = 0xFFFFFF;
     rig.scanner.script.push_back({{encodeBmp(overlay)}});
-    ASSERT_TRUE(rig.pipeline.scan(rig.parameters, false, true)) << rig.shown().toStdString();
+    ASSERT_TRUE(rig.pipeline.scan(rig.parameters, false, Purpose::Plain)) << rig.shown().toStdString();
     rig.settle();
     const QImage page = rig.document.currentImage();
     EXPECT_EQ(QColor(page.pixel(20, 60)), QColor(Qt::red));          // white went transparent

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "support/doubles.h"
 #include "support/fakescanner.h"
+#include "support/scopedenv.h"
 #include "support/scriptedprompts.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,8 @@ private:
 /// An image pipeline over a fake scanner with one source, a private program directory and
 /// scripted prompts; the controls are a plain value the test changes.
 struct ScanningRig {
+    /// Jobs' one-second steps take ten milliseconds.
+    ScopedEnv timeScale{"VELLUMO_TIME_SCALE", "0.01"};
     TempHome home;
     Settings settings{home.program()};
     ScriptedPrompts prompts;
@@ -81,9 +84,9 @@ struct ScanningRig {
                          [this](const QString& message) { pipeline.onAcquisitionFailed(message); });
         QObject::connect(&scanner, &Scanner::acquisitionFinished, [this] { pipeline.onAcquisitionFinished(); });
     }
-    /// Lets the queued pages and ends run.
+    /// Lets the queued pages, ends and the jobs' reactions to them run.
     void settle() {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
     }
     QString shown() const { return prompts.texts().join(QStringLiteral(" | ")); }

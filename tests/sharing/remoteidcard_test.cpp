@@ -49,6 +49,7 @@ TEST_F(RemoteIdCard, BothSidesArePrintedOnOnePageInEitherSubModeAndNotSaved) {
         host.fake().script.push_back({{cardSide(false)}});
         client.window->toolbar().setIdSubMode(mode);
         client.window->pressMainButton(MainButton::IdCard);
+        ASSERT_TRUE(settleClient()) << clientPrompts().toStdString();
 
         EXPECT_EQ(client.prompts.texts(), QStringList{kTurnCard});
         ASSERT_FALSE(client.prompts.shown.empty());
@@ -61,8 +62,6 @@ TEST_F(RemoteIdCard, BothSidesArePrintedOnOnePageInEitherSubModeAndNotSaved) {
         EXPECT_EQ(QColor(printed.pixel(20, 60)), QColor(Qt::red));
         EXPECT_EQ(QColor(printed.pixel(180, 60)), QColor(Qt::blue));
         EXPECT_EQ(client.window->document().currentImage().pixel(20, 60), printed.pixel(20, 60));
-        const ModeFlags& flags = client.window->document().scan().flags;
-        EXPECT_FALSE(flags.idSideOnePending || flags.idSideTwoPending);
         EXPECT_TRUE(client.window->isEnabled());
     }
     EXPECT_EQ(client.prompts.beeps, 4); // the button's and the turn prompt's, twice
@@ -74,13 +73,12 @@ TEST_F(RemoteIdCard, BothSidesArePrintedOnOnePageInEitherSubModeAndNotSaved) {
 TEST_F(RemoteIdCard, ASecondSideThatNeverComesIsReportedAndNothingIsPrinted) {
     host.fake().silentWhenUnscripted = true;
     client.window->pressMainButton(MainButton::IdCard);
+    ASSERT_TRUE(settleClient()) << clientPrompts().toStdString();
 
     EXPECT_EQ(client.prompts.texts(), (QStringList{kTurnCard, QStringLiteral("扫描第二面失败")})) << clientPrompts().toStdString();
     ASSERT_EQ(client.prompts.shown.size(), 2u);
     EXPECT_EQ(client.prompts.shown[1].icon, PromptIcon::Error);
     EXPECT_TRUE(client.printer.pages.empty());
-    const ModeFlags& flags = client.window->document().scan().flags;
-    EXPECT_FALSE(flags.idSideOnePending || flags.idSideTwoPending);
     EXPECT_TRUE(client.window->isEnabled());
 }
 
@@ -89,12 +87,13 @@ TEST_F(RemoteIdCard, AFailedFirstSideLeavesTheNextScanPlain) {
     host.fake().script.clear();
     host.window->document().scan().hostState = "3";
     client.window->pressMainButton(MainButton::IdCard);
+    ASSERT_TRUE(settleClient());
     EXPECT_EQ(client.prompts.texts(), QStringList{QStringLiteral("扫描仪繁忙,扫描出错 错误代码：3")});
-    EXPECT_FALSE(client.window->document().scan().flags.idSideOnePending);
 
     host.window->document().scan().hostState = "0";
     host.fake().script.push_back({{cardSide(false)}});
     client.window->pressMainButton(MainButton::PlainScan);
+    ASSERT_TRUE(settleClient());
     EXPECT_EQ(client.prompts.count(kTurnCard), 0);
     EXPECT_EQ(host.fake().acquisitions.size(), 1u);
 }
@@ -104,27 +103,27 @@ TEST_F(RemoteIdCard, AFailedFirstSideLeavesTheNextScanPlain) {
 TEST_F(RemoteIdCard, APlainScanOnTheSharedScannerIsSavedAutomatically) {
     client.window->menus().items().autoSave->setChecked(true);
     client.window->pressMainButton(MainButton::PlainScan);
+    ASSERT_TRUE(settleClient());
     EXPECT_EQ(client.window->saving().list().count(), 1) << clientPrompts().toStdString();
     ASSERT_EQ(client.prompts.shown.size(), 1u) << clientPrompts().toStdString();
     EXPECT_TRUE(client.prompts.shown[0].text.startsWith(QStringLiteral("文件保存成功,文件名为 ")));
-    EXPECT_FALSE(client.window->document().scan().flags.scannerWait);
 
     // A scan the host refuses saves nothing and leaves no wait behind.
     host.window->document().scan().hostState = "3";
     client.prompts.shown.clear();
     client.window->pressMainButton(MainButton::PlainScan);
+    ASSERT_TRUE(settleClient());
     EXPECT_EQ(client.prompts.texts(), QStringList{QStringLiteral("扫描仪繁忙,扫描出错 错误代码：3")});
     EXPECT_EQ(client.window->saving().list().count(), 1);
-    EXPECT_FALSE(client.window->document().scan().flags.scannerWait);
 }
 
 // The same purpose reaches a plain copy on the shared scanner: it is printed.
 TEST_F(RemoteIdCard, ACopyOnTheSharedScannerIsPrinted) {
     client.window->pressMainButton(MainButton::Copy);
+    ASSERT_TRUE(settleClient());
     EXPECT_TRUE(client.prompts.shown.empty()) << clientPrompts().toStdString();
     ASSERT_EQ(client.printer.pages.size(), 1u);
     EXPECT_EQ(QColor(client.printer.pages[0].pixel(20, 60)), QColor(Qt::red));
-    EXPECT_FALSE(client.window->document().scan().flags.copyPending);
 }
 
 // Continuous cards capture both sides on the shared scanner and merge them as local ones.
@@ -132,6 +131,9 @@ TEST_F(RemoteIdCard, ContinuousCardsTakeBothSidesFromTheSharedScanner) {
     host.fake().script.push_back({{cardSide(false)}});
     client.prompts.confirmAnswers = {true, false};
     client.window->pressMainButton(MainButton::ContinuousIdCards);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return client.prompts.count(QStringLiteral("是否继续扫描")) == 2; }, 20000))
+        << clientPrompts().toStdString();
+    ASSERT_TRUE(settleClient());
 
     EXPECT_EQ(client.prompts.count(kTurnCard), 1) << clientPrompts().toStdString();
     EXPECT_EQ(client.prompts.count(QStringLiteral("是否继续扫描")), 2);
@@ -142,7 +144,6 @@ TEST_F(RemoteIdCard, ContinuousCardsTakeBothSidesFromTheSharedScanner) {
     EXPECT_EQ(QColor(page.pixel(180, 60)), QColor(Qt::blue));
     EXPECT_EQ(client.window->saving().list().count(), 1);
     EXPECT_TRUE(client.printer.pages.empty());
-    EXPECT_FALSE(client.window->document().scan().flags.captureOnly);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "platform/qtpump.h"
 #include "app/devicepanel.h"
+#include "app/feederworkflow.h"
 #include "app/scanworkflow.h"
 #include "settings/settings.h"
 #include "support/doubles.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -65,6 +67,15 @@ protected:
     }
     /// "刷新" on the client: its own scanner, then the search.
     void search() { client.window->devices().refresh()->click(); }
+    /// Runs both machines' events until the client's jobs have ended and its page is free.
+    bool settleClient() {
+        return QTest::qWaitFor(
+            [this] {
+                return client.window->document().checkFree() &&
+                       client.window->feeder().idCard().state() == IdCard::State::Idle;
+            },
+            20000);
+    }
     QStringList clientEntries() {
         QStringList texts;
         for (int i = 0; i < client.deviceList()->count(); ++i)

@@ -76,9 +76,10 @@ TEST_F(TwoHosts, RemoteScanLandsOnTheClientsBoard) {
 TEST_F(TwoHosts, ADownloadThatIsNoPictureIsRefusedAndLeavesNoFile) {
     search();
     host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
-    host.window->scanning().pipeline().hooks().remoteHandOver = [this](const QByteArray&) {
-        host.window->sharing().host().handOver("BM but no picture");
-    };
+    // What the host serves for the page is replaced right after it was handed over.
+    QObject::connect(&host.window->scanning().pipeline(), &ImagePipeline::pageHandled, [this] {
+        host.window->sharing().host().server().share("BM but no picture", kClientAddress);
+    });
     ASSERT_TRUE(client.choose(100));
     client.window->pressMainButton(MainButton::PlainScan);
 
@@ -105,13 +106,14 @@ TEST_F(TwoHosts, ATimedOutRemoteScanLeavesTheHostIdle) {
     // Again, asked directly, so that the scanner's page can come before its stop is through.
     host.window->sharing().host().onScanRequest({{kClientAddress, 2030, 3050}, "Demo A", "210", "297", "100", 2});
     ScanState& state = host.window->document().scan();
-    EXPECT_EQ(state.hostState, "0");
+    EXPECT_EQ(state.hostState, "2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.hostState == "0"; }, 10000));
     Q_EMIT host.fake().imageEvent(FakeScanner::bmpPage(50, 60, Qt::blue));
     EXPECT_TRUE(host.window->document().currentImage().isNull());
     EXPECT_TRUE(host.window->sharing().host().server().image().isEmpty());
     pump.waitWhile([] { return true; }, 100, 1);
-    EXPECT_FALSE(state.flags.remoteScan);
     EXPECT_FALSE(host.scanner->isBusy());
+    EXPECT_EQ(host.window->scanning().pipeline().running(), nullptr);
     EXPECT_EQ(client.window->sharing().node().replyCode(), replycode::kFailed);
 }
 

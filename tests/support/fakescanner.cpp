@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTimer>
 
 namespace vellumo::test {
 
@@ -62,13 +63,25 @@ Status FakeScanner::acquire(bool showDialog, bool feeder) {
     if (!script.empty())
         script.pop_front();
     m_busy = true;
+    if (outcome.delayMs > 0) {
+        // A cancel before the delay ran out has ended the acquisition already.
+        QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
+            if (m_busy)
+                play(outcome);
+        });
+        return {};
+    }
+    play(outcome);
+    return {};
+}
+
+void FakeScanner::play(const Outcome& outcome) {
     for (const QByteArray& page : outcome.pages)
         QMetaObject::invokeMethod(this, [this, page] { emit imageEvent(page); }, Qt::QueuedConnection);
     if (!outcome.failure.isEmpty())
         QMetaObject::invokeMethod(this, [this, f = outcome.failure] { emit acquisitionFailed(f); }, Qt::QueuedConnection);
     if (outcome.finish)
         QMetaObject::invokeMethod(this, [this] { m_busy = false; emit acquisitionFinished(); }, Qt::QueuedConnection);
-    return {};
 }
 
 Status FakeScanner::acquireSheet(bool showDialog) {

@@ -22,6 +22,7 @@ public:
         std::vector<QByteArray> pages;
         QString failure;      ///< emitted after the pages when not empty
         bool finish = true;   ///< false: the acquisition stays busy until cancel()
+        int delayMs = 0;      ///< the pages and the end come this long after the start
     };
     struct Acquisition {
         bool showDialog = false;
@@ -67,6 +68,8 @@ public:
     static QByteArray bmpPage(int width, int height, QColor colour = Qt::white);
 
 private:
+    void play(const Outcome& outcome);
+
     int m_listed = 0;
     int m_current = -1;
     int m_selected = -1;
