@@ -116,26 +116,43 @@ TEST(TwoSidedIdCardWindow, PressesDuringTheSecondSideWaitAreRefusedAndLeaveTheCa
 }
 
 TEST(ScanControls, FieldsEditedWhileTheScanRunsDoNotChangeIt) {
-    JobWindow w;
-    const QString background = w.home.root() + QStringLiteral("/background.bmp");
-    QImage green(60, 40, QImage::Format_RGB32);
-    green.fill(Qt::green);
-    ASSERT_TRUE(green.save(background));
-    w.devices().resolutionField()->setText(QStringLiteral("150"));
-    w.scanner.script.push_back({{filledPage(60, 40, Qt::white)}, {}, true, 200});
-    w.window->pressMainButton(MainButton::PlainScan);
+    struct Case {
+        const char* name;
+        std::function<void(JobWindow&, const QString& background)> edit;
+    };
+    const Case cases[] = {
+        {"another resolution and a background picture",
+         [](JobWindow& w, const QString& background) {
+             w.devices().resolutionField()->setText(QStringLiteral("600"));
+             w.devices().backgroundField()->setText(background);
+         }},
+        // Black is the transparent colour: an overlay would leave the page's black square out.
+        {"the overlay ticked", [](JobWindow& w, const QString&) { w.devices().overlayBox()->click(); }},
+    };
+    for (const Case& c : cases) {
+        JobWindow w;
+        const QString background = w.home.root() + QStringLiteral("/background.bmp");
+        QImage green(60, 40, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        ASSERT_TRUE(green.save(background));
+        QImage scanned(60, 40, QImage::Format_RGB32);
+        scanned.fill(Qt::white);
+        QPainter(&scanned).fillRect(20, 10, 20, 20, Qt::black);
+        w.devices().resolutionField()->setText(QStringLiteral("150"));
+        w.scanner.script.push_back({{encodeBmp(scanned)}, {}, true, 200});
+        w.window->pressMainButton(MainButton::PlainScan);
 
-    // Between the press and the page: another resolution, the overlay and a background picture.
-    w.devices().resolutionField()->setText(QStringLiteral("600"));
-    w.devices().overlayBox()->click();
-    w.devices().backgroundField()->setText(background);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.document().currentImage().isNull(); }, 5000));
-    w.settle();
+        // Between the press and the page.
+        c.edit(w, background);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.document().currentImage().isNull(); }, 5000)) << c.name;
+        w.settle();
 
-    EXPECT_EQ(w.scanner.resolution, 150);
-    const QImage page = w.document().currentImage();
-    EXPECT_EQ(page.size(), QSize(60, 40));
-    EXPECT_EQ(QColor(page.pixel(30, 20)), QColor(Qt::white)) << "the background picture was drawn under the page";
+        EXPECT_EQ(w.scanner.resolution, 150) << c.name;
+        const QImage page = w.document().currentImage();
+        ASSERT_EQ(page.size(), QSize(60, 40)) << c.name;
+        EXPECT_EQ(QColor(page.pixel(5, 5)), QColor(Qt::white)) << c.name;
+        EXPECT_EQ(QColor(page.pixel(30, 20)), QColor(Qt::black)) << c.name;
+    }
 }
 
 TEST(AutomaticSaveJob, SavesThePageWhenItComesOrGivesUpAfterAHundredSteps) {
