@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -41,6 +42,7 @@ TEST(PdfCompose, ButtonEightComposesTheTickedScansInTheShownOrder) {
     for (const QSize& size : sizes) {
         w.scanner.script.push_back({{FakeScanner::bmpPage(size.width(), size.height())}});
         w.window->pressMainButton(MainButton::PlainScan);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.document().checkFree().ok(); }, 5000));
     }
     ScanList& list = w.window->saving().list();
     ASSERT_EQ(list.count(), 3);

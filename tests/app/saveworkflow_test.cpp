@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -28,6 +29,11 @@ struct SavingWindow : ShortWaits, MainWindowFixture {
         open();
         devices().refresh()->click();
     }
+    /// A plain scan whose automatic save has run its course.
+    void scanAndSave() {
+        window->pressMainButton(MainButton::PlainScan);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return document().checkFree().ok(); }, 5000));
+    }
     QStringList savedFiles() {
         return QDir(savePanel().folderField()->text()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -39,8 +45,8 @@ TEST(SaveWorkflow, EveryPlainScanLandsInTheSaveFolderInTheChosenFormatAndInTheLi
         SavingWindow w(QStringLiteral("自动保存=1\n图片格式=%1\n").arg(format));
         w.scanner.script.push_back({{FakeScanner::bmpPage(320, 240, Qt::darkGreen)}});
         w.scanner.script.push_back({{FakeScanner::bmpPage(320, 240, Qt::darkRed)}});
-        w.window->pressMainButton(MainButton::PlainScan);
-        w.window->pressMainButton(MainButton::PlainScan);
+        w.scanAndSave();
+        w.scanAndSave();
 
         const QStringList files = w.savedFiles();
         ASSERT_EQ(files.size(), 2) << extensions[format];
@@ -106,8 +112,8 @@ TEST(SaveWorkflow, ToolbarComposeCollectsTheTickedEntries) {
     w.window->procedures().composePdf = [&](const QStringList& paths) { composed = paths; };
     w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
     w.scanner.script.push_back({{FakeScanner::bmpPage(200, 100)}});
-    w.window->pressMainButton(MainButton::PlainScan);
-    w.window->pressMainButton(MainButton::PlainScan);
+    w.scanAndSave();
+    w.scanAndSave();
     ScanList& list = w.window->saving().list();
     ASSERT_EQ(list.count(), 2);
     list.setTicked(1, true);
