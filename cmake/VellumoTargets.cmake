@@ -16,3 +16,19 @@ function(vellumo_folder_library target folder)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC vellumo_options ${ARG_DEPS})
 endfunction()
+
+# vellumo_forbid_widgets(<target> <folder>): building the target fails while a source of the folder
+# includes a widget header (cmake/ForbidWidgets.cmake). The check runs again when a source changes.
+function(vellumo_forbid_widgets target folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/ForbidWidgets.cmake)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_forbid_widgets.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DQT_HEADERS=${VELLUMO_QT_HEADERS} -P ${script}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${sources} ${script}
+    COMMENT "Checking that ${folder} includes no widget header"
+    VERBATIM)
+  add_custom_target(${target}_forbid_widgets DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_forbid_widgets)
+endfunction()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/toolbarentries.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -9,15 +11,15 @@ class QWidget;
 
 namespace vellumo {
 
-/// The image-tools toolbar's buttons; the values are their positions (separators count).
+/// The image-tools toolbar's buttons.
 enum class ImageButton {
-    Crop = 0,
-    TurnRight = 2,  ///< "旋转90°"
-    TurnLeft = 3,   ///< "旋转270°"
-    FreeTurn = 4,
-    NaturalSize = 6,
-    FitToView = 7,
-    Brightness = 9,
+    Crop,
+    TurnRight, ///< "旋转90°"
+    TurnLeft,  ///< "旋转270°"
+    FreeTurn,
+    NaturalSize,
+    FitToView,
+    Brightness,
 };
 
 /// The toolbar above the preview: ten entries counting separators.
@@ -27,16 +29,16 @@ public:
     explicit ImageToolbar(QWidget* client);
 
     QToolBar* bar() const { return m_bar; }
-    QAction* action(ImageButton button) const { return m_entries[int(button)]; }
+    QAction* action(ImageButton button) const { return m_actions.action(button); }
     /// Every entry in order, separators included.
-    const QVector<QAction*>& entries() const { return m_entries; }
+    const QVector<QAction*>& entries() const { return m_actions.entries(); }
 
 Q_SIGNALS:
     void pressed(ImageButton button);
 
 private:
     QToolBar* m_bar = nullptr;
-    QVector<QAction*> m_entries;
+    ToolbarActions<ImageButton> m_actions;
 };
 
 } // namespace vellumo

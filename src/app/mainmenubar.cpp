@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <span>
 
 namespace vellumo {
 
@@ -17,10 +18,66 @@ const QString kVendorNotice = QStringLiteral(
     "本公司的技术支持范围仅限于本软件本身，不包括扫描仪、打印机等硬件设备及其驱动程序的安装与维修；"
     "硬件问题请联系设备厂商。");
 
-QAction* item(QMenu* menu, const QString& caption, bool checkable = false) {
+/// One entry of a menu's declaration: the member of `MainMenus` that keeps the item, its caption
+/// and whether it is a check item; a separator keeps nothing.
+struct MenuEntry {
+    QAction* MainMenus::*kept = nullptr;
+    const char* caption = nullptr;
+    bool checkable = false;
+};
+constexpr MenuEntry kMenuSeparator{};
+constexpr bool kCheck = true;
+
+constexpr MenuEntry kFileItems[] = {
+    {&MainMenus::detect, "检测"},
+    {&MainMenus::debug, "调试", kCheck},
+    {&MainMenus::close, "关闭"},
+};
+/// "选项" up to its submenu "自动调整".
+constexpr MenuEntry kOptionItems[] = {
+    {&MainMenus::colourTolerance, "色差值"},
+    {&MainMenus::backgroundTolerance, "背景色差值"},
+    kMenuSeparator,
+    {&MainMenus::getBackground, "获取背景数据"},
+    {&MainMenus::backgroundCorrection, "背景矫正模式", kCheck},
+    kMenuSeparator,
+    {&MainMenus::autoSave, "普通扫描自动保存", kCheck},
+    {&MainMenus::idScanAutoSave, "证件扫描自动保存", kCheck},
+    {&MainMenus::idCopyAutoSave, "证件复印自动保存", kCheck},
+    kMenuSeparator,
+    {&MainMenus::showScannerDialog, "提示界面", kCheck},
+    {&MainMenus::customNaming, "自定义命名", kCheck},
+};
+/// "选项" after "自动调整".
+constexpr MenuEntry kMoreOptionItems[] = {
+    kMenuSeparator,
+    {&MainMenus::feederMode1, "输稿器模式1", kCheck},
+    {&MainMenus::feederMode2, "输稿器模式2", kCheck},
+    kMenuSeparator,
+    {&MainMenus::shareScanner, "共享扫描仪", kCheck},
+    {&MainMenus::shareSetup, "设置共享设备"},
+    {&MainMenus::searchShared, "搜索共享扫描仪", kCheck},
+};
+constexpr MenuEntry kAboutItems[] = {
+    {&MainMenus::vendorNotice, "声明"},
+    kMenuSeparator,
+    {&MainMenus::manualUpdate, "手动更新"},
+    {&MainMenus::ignoreUpdates, "忽略更新", kCheck},
+};
+
+QAction* item(QMenu* menu, const QString& caption, bool checkable) {
     QAction* action = menu->addAction(caption);
     action->setCheckable(checkable);
     return action;
+}
+
+void addEntries(QMenu* menu, std::span<const MenuEntry> entries, MainMenus& kept) {
+    for (const MenuEntry& entry : entries) {
+        if (entry.kept)
+            kept.*entry.kept = item(menu, QString::fromUtf8(entry.caption), entry.checkable);
+        else
+            menu->addSeparator();
+    }
 }
 
 /// The stored check items and their keys.
@@ -45,41 +102,19 @@ MainMenuBar::MainMenuBar(QMenuBar* bar, Settings& settings, Prompts& prompts, Sc
 void MainMenuBar::build(QMenuBar* bar) {
     MainMenus& m = m_items;
     m.fileMenu = bar->addMenu(QStringLiteral("菜单"));
-    m.detect = item(m.fileMenu, QStringLiteral("检测"));
-    m.debug = item(m.fileMenu, QStringLiteral("调试"), true);
-    m.close = item(m.fileMenu, QStringLiteral("关闭"));
+    addEntries(m.fileMenu, kFileItems, m);
 
-    QMenu* menu = m.optionsMenu = bar->addMenu(QStringLiteral("选项"));
-    m.colourTolerance = item(menu, QStringLiteral("色差值"));
-    m.backgroundTolerance = item(menu, QStringLiteral("背景色差值"));
-    menu->addSeparator();
-    m.getBackground = item(menu, QStringLiteral("获取背景数据"));
-    m.backgroundCorrection = item(menu, QStringLiteral("背景矫正模式"), true);
-    menu->addSeparator();
-    m.autoSave = item(menu, QStringLiteral("普通扫描自动保存"), true);
-    m.idScanAutoSave = item(menu, QStringLiteral("证件扫描自动保存"), true);
-    m.idCopyAutoSave = item(menu, QStringLiteral("证件复印自动保存"), true);
-    menu->addSeparator();
-    m.showScannerDialog = item(menu, QStringLiteral("提示界面"), true);
-    m.customNaming = item(menu, QStringLiteral("自定义命名"), true);
-    m.autoRotateMenu = menu->addMenu(QStringLiteral("自动调整"));
+    m.optionsMenu = bar->addMenu(QStringLiteral("选项"));
+    addEntries(m.optionsMenu, kOptionItems, m);
+    m.autoRotateMenu = m.optionsMenu->addMenu(QStringLiteral("自动调整"));
     const QString angles[4] = {QStringLiteral("0度"), QStringLiteral("90度"), QStringLiteral("180度"),
                                QStringLiteral("270度")};
     for (int i = 0; i < 4; ++i)
         m.rotate[i] = item(m.autoRotateMenu, angles[i], true);
-    menu->addSeparator();
-    m.feederMode1 = item(menu, QStringLiteral("输稿器模式1"), true);
-    m.feederMode2 = item(menu, QStringLiteral("输稿器模式2"), true);
-    menu->addSeparator();
-    m.shareScanner = item(menu, QStringLiteral("共享扫描仪"), true);
-    m.shareSetup = item(menu, QStringLiteral("设置共享设备"));
-    m.searchShared = item(menu, QStringLiteral("搜索共享扫描仪"), true);
+    addEntries(m.optionsMenu, kMoreOptionItems, m);
 
     m.aboutMenu = bar->addMenu(QStringLiteral("关于"));
-    m.vendorNotice = item(m.aboutMenu, QStringLiteral("声明"));
-    m.aboutMenu->addSeparator();
-    m.manualUpdate = item(m.aboutMenu, QStringLiteral("手动更新"));
-    m.ignoreUpdates = item(m.aboutMenu, QStringLiteral("忽略更新"), true);
+    addEntries(m.aboutMenu, kAboutItems, m);
 }
 
 void MainMenuBar::restore() {

@@ -17,7 +17,8 @@ struct ScanState;
 /// "输稿器模式1" or "输稿器模式2", as stored.
 enum class FeederMode { One = 1, Two = 2 };
 
-/// The items of the menu bar's three menus, by name.
+/// The items of the menu bar's three menus, by name; each member is the id its item is declared
+/// under (mainmenubar.cpp) and reached by.
 struct MainMenus {
     QMenu* fileMenu = nullptr;     // "菜单"
     QAction* detect = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/designgeometry.h"
 #include "app/placement.h"
-#include "app/toolbarentries.h"
 #include "ui/splitbuttonaccessibility.h"
 
 #include <QAction>
@@ -14,11 +13,40 @@ namespace vellumo {
 
 namespace {
 
+constexpr ToolbarEntry<MainButton> kButtons[] = {
+    {MainButton::PlainScan, "普通扫描"},
+    {MainButton::Copy, "普通复印"},
+    {MainButton::IdCard, "证件复印"},
+    kSeparator,
+    {MainButton::FeederBatch, "自动输稿模式"},
+    {MainButton::ContinuousIdCards, "连续扫描证件"},
+    {MainButton::Split, "分割保存"},
+    {MainButton::OpenSaveFolder, "打开保存目录"},
+    {MainButton::Compose, "PDF合成"},
+    kSeparator,
+    {MainButton::Shop, "自营商城"},
+    kSeparator,
+    {MainButton::Help, "帮助中心"},
+    {MainButton::Support, "联系客服"},
+    {MainButton::RecogniseText, "识别图中文字"},
+};
+
 QAction* checkItem(QMenu* menu, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setCheckable(true);
     return action;
 }
+
+/// The items of "分割菜单" in menu order and the split each one opens with.
+struct SplitItem {
+    const char* caption;
+    SplitOpening opening;
+};
+const SplitItem kSplitItems[6] = {
+    {"两等份(横)", {SplitKind::HorizontalHalves}}, {"两等分(竖)", {SplitKind::VerticalHalves}},
+    {"四等份", {SplitKind::Quarters}},             {"六等份", {SplitKind::Sixths}},
+    {"九等份", {SplitKind::Ninths}},               {"手动裁减", {std::nullopt, true}},
+};
 
 /// Exactly one item of the group is ticked afterwards: the chosen one.
 template <typename Items>
@@ -29,15 +57,13 @@ void tickOnly(QAction* chosen, const Items& group) {
 
 } // namespace
 
-MainToolbar::MainToolbar(QWidget* client) {
-    m_bar = placement::place<QToolBar>(client, design::kMainToolbar);
+MainToolbar::MainToolbar(QWidget* client)
+    : m_bar(placement::place<QToolBar>(client, design::kMainToolbar)),
+      m_actions(m_bar, kButtons, [this](MainButton button) { Q_EMIT pressed(button); }),
+      m_splitOpening(kSplitItems[0].opening) {
     m_bar->setAccessibleName(QStringLiteral("主工具栏"));
     // Fifteen captions share 919 pixels: keep the buttons' padding tight.
     m_bar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
-    m_entries = addToolbarEntries(m_bar, {"普通扫描", "普通复印", "证件复印", nullptr, "自动输稿模式", "连续扫描证件",
-                                          "分割保存", "打开保存目录", "PDF合成", nullptr, "自营商城", nullptr, "帮助中心",
-                                          "联系客服", "识别图中文字"},
-                                  [this](int position) { Q_EMIT pressed(MainButton(position)); });
     buildMenus(client);
     for (auto [button, menu] : {std::pair{MainButton::IdCard, m_menus.id}, std::pair{MainButton::Split, m_menus.split},
                                 std::pair{MainButton::Compose, m_menus.compose}}) {
@@ -47,11 +73,10 @@ MainToolbar::MainToolbar(QWidget* client) {
 
 void MainToolbar::buildMenus(QWidget* owner) {
     m_menus.split = new QMenu(QStringLiteral("分割菜单"), owner);
-    const QString parts[6] = {QStringLiteral("两等份(横)"), QStringLiteral("两等分(竖)"), QStringLiteral("四等份"),
-                              QStringLiteral("六等份"), QStringLiteral("九等份"), QStringLiteral("手动裁减")};
     for (int i = 0; i < 6; ++i) {
-        QAction* part = m_menus.splitParts[i] = checkItem(m_menus.split, parts[i]);
-        connect(part, &QAction::triggered, this, [this, part] {
+        QAction* part = m_menus.splitParts[i] = checkItem(m_menus.split, QString::fromUtf8(kSplitItems[i].caption));
+        connect(part, &QAction::triggered, this, [this, part, opening = kSplitItems[i].opening] {
+            m_splitOpening = opening;
             tickOnly(part, m_menus.splitParts);
             Q_EMIT pressed(MainButton::Split);
         });

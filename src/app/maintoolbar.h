@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/toolbarentries.h"
+#include "geometry/splitlayout.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -11,20 +14,20 @@ class QWidget;
 
 namespace vellumo {
 
-/// The main toolbar's buttons; the values are their positions (separators count).
+/// The main toolbar's buttons.
 enum class MainButton {
-    PlainScan = 0,
-    Copy = 1,
-    IdCard = 2,
-    FeederBatch = 4,
-    ContinuousIdCards = 5,
-    Split = 6,
-    OpenSaveFolder = 7,
-    Compose = 8,
-    Shop = 10,
-    Help = 12,
-    Support = 13,
-    RecogniseText = 14,
+    PlainScan,
+    Copy,
+    IdCard,
+    FeederBatch,
+    ContinuousIdCards,
+    Split,
+    OpenSaveFolder,
+    Compose,
+    Shop,
+    Help,
+    Support,
+    RecogniseText,
 };
 
 /// What button 2 does: "证件复印" or "证件扫描".
@@ -45,16 +48,17 @@ struct MainToolbarMenus {
 };
 
 /// The main toolbar: fifteen entries counting separators, drop-down arrows on buttons 2, 6 and 8.
-/// The ID sub-mode and the compose mode are values here; the captions only show them.
+/// The ID sub-mode, the compose mode and the opening split are values here; the captions and
+/// the menu ticks only show them.
 class MainToolbar final : public QObject {
     Q_OBJECT
 public:
     explicit MainToolbar(QWidget* client);
 
     QToolBar* bar() const { return m_bar; }
-    QAction* action(MainButton button) const { return m_entries[int(button)]; }
+    QAction* action(MainButton button) const { return m_actions.action(button); }
     /// Every entry in order, separators included.
-    const QVector<QAction*>& entries() const { return m_entries; }
+    const QVector<QAction*>& entries() const { return m_actions.entries(); }
     QToolButton* dropDownOf(MainButton button) const;
     const MainToolbarMenus& menus() const { return m_menus; }
 
@@ -62,6 +66,8 @@ public:
     /// Ticks the item and sets the caption of button 2.
     void setIdSubMode(IdSubMode mode);
     ComposeMode composeMode() const { return m_composeMode; }
+    /// How the split window opens: the item last chosen in "分割菜单", at first "两等份(横)".
+    SplitOpening splitOpening() const { return m_splitOpening; }
 
 Q_SIGNALS:
     /// A button was pressed (never a separator).
@@ -74,10 +80,11 @@ private:
     void setComposeMode(ComposeMode mode);
 
     QToolBar* m_bar = nullptr;
-    QVector<QAction*> m_entries;
+    ToolbarActions<MainButton> m_actions;
     MainToolbarMenus m_menus;
     IdSubMode m_idSubMode = IdSubMode::Copy;
     ComposeMode m_composeMode = ComposeMode::Pdf;
+    SplitOpening m_splitOpening;
 };
 
 } // namespace vellumo

@@ -89,7 +89,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
         openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
     };
     procedures.splitWindow = [this] {
-        SplitWindow split(m_document.board().image(), splitOpeningOf(m_toolbar.menus()),
+        SplitWindow split(m_document.board().image(), m_toolbar.splitOpening(),
                           {m_services.prompts, [this](const QImage& part) { m_saving.routine().savePicture(part); }}, this);
         split.exec();
     };

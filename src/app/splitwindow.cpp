@@ -1,8 +1,6 @@
 #include "app/splitwindow.h"
 
-#include "app/maintoolbar.h"
 #include "app/splitboard.h"
-#include "app/toolbarentries.h"
 #include "geometry/cropresult.h"
 #include "geometry/mouseturn.h"
 #include "platform/prompts.h"
@@ -36,6 +34,27 @@ constexpr int kAboveAndBelowBoard = 174;
 constexpr int kBelowHorizontalBar = 38;
 constexpr int kStatusHeight = 20;
 
+constexpr ToolbarEntry<SplitButton> kSplitButtons[] = {
+    {SplitButton::ManualSplit, "手动分割"},
+    {SplitButton::Halves, "二等份"},
+    {SplitButton::Quarters, "四等份"},
+    {SplitButton::Sixths, "六等份"},
+    {SplitButton::Ninths, "九等份"},
+    kSeparator,
+    {SplitButton::SaveCurrent, "保存当前图片"},
+    {SplitButton::SaveAll, "保存所有图片"},
+};
+
+constexpr ToolbarEntry<PartButton> kPartButtons[] = {
+    {PartButton::Crop, "裁剪"},
+    kSeparator,
+    {PartButton::Clockwise, "顺时针90°"},
+    {PartButton::CounterClockwise, "逆时针90°"},
+    {PartButton::TypedTurn, "旋转任意角度"},
+    {PartButton::MouseTurn, "手动旋转"},
+    {PartButton::Correct, "自动矫正"},
+};
+
 QMenu* checkMenu(const QString& title, QWidget* owner, QAction*& first, const QString& firstCaption,
                  QAction*& second, const QString& secondCaption) {
     auto* menu = new QMenu(title, owner);
@@ -52,13 +71,6 @@ void attachDropDown(QToolBar* bar, QAction* entry, QMenu* menu) {
 }
 
 } // namespace
-
-SplitOpening splitOpeningOf(const MainToolbarMenus& menus) {
-    bool ticks[6];
-    for (int i = 0; i < 6; ++i)
-        ticks[i] = menus.splitParts[i]->isChecked();
-    return splitOpeningFor(ticks);
-}
 
 SplitWindow::SplitWindow(const QImage& page, SplitOpening opening, Services services, QWidget* parent)
     : QDialog(parent), m_services(std::move(services)), m_page(page), m_manual(opening.manual) {
@@ -115,15 +127,11 @@ void SplitWindow::buildToolbars() {
     m_splitBar = new QToolBar(this);
     m_splitBar->setAccessibleName(QStringLiteral("分割工具栏"));
     m_splitBar->setGeometry(kSplitBar);
-    m_splitEntries = addToolbarEntries(m_splitBar, {"手动分割", "二等份", "四等份", "六等份", "九等份", nullptr,
-                                                    "保存当前图片", "保存所有图片"},
-                                       [this](int position) { press(SplitButton(position)); });
+    m_splitActions.emplace(m_splitBar, kSplitButtons, [this](SplitButton button) { press(button); });
     m_partBar = new QToolBar(this);
     m_partBar->setAccessibleName(QStringLiteral("图片工具栏"));
     m_partBar->setGeometry(kPartBar);
-    m_partEntries = addToolbarEntries(m_partBar, {"裁剪", nullptr, "顺时针90°", "逆时针90°", "旋转任意角度",
-                                                  "手动旋转", "自动矫正"},
-                                      [this](int position) { press(PartButton(position)); });
+    m_partActions.emplace(m_partBar, kPartButtons, [this](PartButton button) { press(button); });
 }
 
 void SplitWindow::buildMenus() {

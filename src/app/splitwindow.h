@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/toolbarentries.h"
 #include "geometry/splitlayout.h"
 #include "geometry/splitparts.h"
 
 #include <QDialog>
 #include <QImage>
-#include <QVector>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -21,27 +22,25 @@ namespace vellumo {
 class Prompts;
 class SplitBoard;
 
-struct MainToolbarMenus;
-
-/// Tool bar 1 of the split-image window; the values are positions (separators count).
+/// Tool bar 1 of the split-image window.
 enum class SplitButton {
-    ManualSplit = 0, ///< "手动分割"
-    Halves = 1,      ///< "二等份", with the drop-down "二等份菜单"
-    Quarters = 2,
-    Sixths = 3,
-    Ninths = 4,
-    SaveCurrent = 6, ///< "保存当前图片"
-    SaveAll = 7,     ///< "保存所有图片"
+    ManualSplit, ///< "手动分割"
+    Halves,      ///< "二等份", with the drop-down "二等份菜单"
+    Quarters,
+    Sixths,
+    Ninths,
+    SaveCurrent, ///< "保存当前图片"
+    SaveAll,     ///< "保存所有图片"
 };
 
 /// Tool bar 2: crop, turns and correction of the part on the current tab.
 enum class PartButton {
-    Crop = 0,             ///< "裁剪"
-    Clockwise = 2,        ///< "顺时针90°"
-    CounterClockwise = 3, ///< "逆时针90°"
-    TypedTurn = 4,        ///< "旋转任意角度"
-    MouseTurn = 5,        ///< "手动旋转"
-    Correct = 6,          ///< "自动矫正", with the drop-down "矫正菜单"
+    Crop,             ///< "裁剪"
+    Clockwise,        ///< "顺时针90°"
+    CounterClockwise, ///< "逆时针90°"
+    TypedTurn,        ///< "旋转任意角度"
+    MouseTurn,        ///< "手动旋转"
+    Correct,          ///< "自动矫正", with the drop-down "矫正菜单"
 };
 
 /// The window "分割图片": cuts a copy of the page into equal parts or, in manual-crop mode, lets
@@ -66,8 +65,8 @@ public:
     void chooseHalves(bool sideBySide);
     void chooseCorrection(bool all);
 
-    QAction* action(SplitButton button) const { return m_splitEntries[int(button)]; }
-    QAction* action(PartButton button) const { return m_partEntries[int(button)]; }
+    QAction* action(SplitButton button) const { return m_splitActions->action(button); }
+    QAction* action(PartButton button) const { return m_partActions->action(button); }
     QMenu* halvesMenu() const { return m_halvesMenu; }
     QMenu* correctionMenu() const { return m_correctionMenu; }
     QTabBar* tabs() const { return m_tabs; }
@@ -112,8 +111,8 @@ private:
 
     QToolBar* m_splitBar = nullptr;
     QToolBar* m_partBar = nullptr;
-    QVector<QAction*> m_splitEntries;
-    QVector<QAction*> m_partEntries;
+    std::optional<ToolbarActions<SplitButton>> m_splitActions;
+    std::optional<ToolbarActions<PartButton>> m_partActions;
     QMenu* m_halvesMenu = nullptr;
     QAction* m_overEachOther = nullptr;
     QAction* m_sideBySideItem = nullptr;
@@ -134,8 +133,5 @@ private:
     QPoint m_anchor;
     float m_lastShownAngle = -1;
 };
-
-/// How the window opens by the ticks of the main window's "分割菜单".
-SplitOpening splitOpeningOf(const MainToolbarMenus& menus);
 
 } // namespace vellumo

@@ -19,6 +19,27 @@ void run(const Procedure& procedure) {
         procedure();
 }
 
+/// The number the debug log writes for a pressed button: its place on the bar when the log's
+/// format was fixed, separators counted. Kept apart from the bar so that moving a button
+/// leaves the log as it was.
+int loggedNumber(MainButton button) {
+    switch (button) {
+    case MainButton::PlainScan: return 0;
+    case MainButton::Copy: return 1;
+    case MainButton::IdCard: return 2;
+    case MainButton::FeederBatch: return 4;
+    case MainButton::ContinuousIdCards: return 5;
+    case MainButton::Split: return 6;
+    case MainButton::OpenSaveFolder: return 7;
+    case MainButton::Compose: return 8;
+    case MainButton::Shop: return 10;
+    case MainButton::Help: return 12;
+    case MainButton::Support: return 13;
+    case MainButton::RecogniseText: return 14;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString ToolbarDispatch::webPageFor(MainButton button) {
@@ -74,7 +95,7 @@ void ToolbarDispatch::press(MainButton button) {
         m_s.prompts.message(free.error(), PromptIcon::Error);
         return;
     }
-    m_s.document.log().write(QStringLiteral("   操作按键 【 %1 】").arg(int(button)));
+    m_s.document.log().write(QStringLiteral("   操作按键 【 %1 】").arg(loggedNumber(button)));
     if (button == MainButton::Copy || button == MainButton::IdCard || button == MainButton::FeederBatch ||
         button == MainButton::ContinuousIdCards)
         m_s.prompts.beep();

@@ -1,7 +1,5 @@
 #include "geometry/splitlayout.h"
 
-#include <utility>
-
 namespace vellumo {
 
 namespace {
@@ -43,16 +41,6 @@ std::vector<QRect> splitRects(SplitKind kind, QSize page) {
                                       cellStart(page.height(), grid.rows, row)),
                                part);
     return rects;
-}
-
-SplitOpening splitOpeningFor(const bool (&ticks)[6]) {
-    constexpr std::pair<int, SplitKind> kOrder[] = {{0, SplitKind::HorizontalHalves}, {2, SplitKind::Quarters},
-                                                    {3, SplitKind::Sixths}, {4, SplitKind::Ninths},
-                                                    {1, SplitKind::VerticalHalves}};
-    for (const auto& [item, kind] : kOrder)
-        if (ticks[item])
-            return {kind, false};
-    return {std::nullopt, ticks[5]};
 }
 
 } // namespace vellumo

@@ -22,14 +22,10 @@ enum class SplitKind {
 /// Nothing for an empty page or one too small to give every part a pixel.
 std::vector<QRect> splitRects(SplitKind kind, QSize page);
 
-/// How the window opens, from the ticks of the main window's "分割菜单" in menu order
-/// ("两等份(横)", "两等分(竖)", "四等份", "六等份", "九等份", "手动裁减").
+/// How the split window opens: an equal split, or manual-crop mode on the main image.
 struct SplitOpening {
     std::optional<SplitKind> kind; ///< nothing: no equal split
     bool manual = false;           ///< manual-crop mode on the main image
 };
-/// The first ticked item decides, in the order horizontal halves, quarters, sixths, ninths,
-/// vertical halves, manual crop.
-SplitOpening splitOpeningFor(const bool (&ticks)[6]);
 
 } // namespace vellumo

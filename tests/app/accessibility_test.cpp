@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "app/splitwindow.h"
 
 #include <QAccessible>

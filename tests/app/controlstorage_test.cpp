@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "settings/gbk.h"
 
 #include <QFile>
@@ -169,6 +169,23 @@ TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
     EXPECT_EQ(text.count("\r\n"), 1);
     EXPECT_TRUE(text.endsWith(gbk::encode(QStringLiteral("   操作按键 【 0 】\r\n"))));
     EXPECT_TRUE(text.startsWith("2024-05-07 09:08:07"));
+}
+
+TEST(ControlWrites, DebugLogNumbersEachScanButtonByItsFixedNumber) {
+    SettledWindow w;
+    w.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    w.window->procedures() = {}; // the presses only log
+    w.menus().items().debug->trigger();
+    for (MainButton button : {MainButton::PlainScan, MainButton::Copy, MainButton::IdCard, MainButton::FeederBatch,
+                              MainButton::ContinuousIdCards})
+        w.window->pressMainButton(button);
+    QFile log(w.home.program() + QStringLiteral("/ts.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = gbk::decode(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    const int numbers[] = {0, 1, 2, 4, 5};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(lines[i].endsWith(QStringLiteral("   操作按键 【 %1 】").arg(numbers[i]))) << lines[i].toStdString();
 }
 
 TEST(ControlWrites, ComposeMenuSwitchesTheCaptionOfButtonEight) {

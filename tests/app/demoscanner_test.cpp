@@ -1,10 +1,6 @@
-#include "app/mainwindow.h"
 #include "platform/demoscanner.h"
-#include "platform/qtpump.h"
 #include "platform/sanescanner.h"
-#include "settings/settings.h"
-#include "support/doubles.h"
-#include "support/scriptedprompts.h"
+#include "support/mainwindowfixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,18 +12,12 @@ namespace {
 // The whole road of a page with the shipped demo scanner: refresh, choose, scan, board.
 TEST(DemoScannerEndToEnd, RefreshThenPlainScanFillsTheBoard) {
     ASSERT_TRUE(useDemoScanner().ok());
-    TempHome home;
-    home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n"));
-    Settings settings(home.program());
-    settings.write(QStringLiteral("默认机器"), QStringLiteral("no longer attached"));
-    ScriptedPrompts prompts;
+    WindowDoubles doubles;
+    doubles.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n"));
+    doubles.settings.write(QStringLiteral("默认机器"), QStringLiteral("no longer attached"));
     QtPump pump;
-    FixedClock clock;
-    RecordingShell shell;
-    RecordingPrinter printer;
     SaneScanner scanner;
-    MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(),
-                                  home.desktop(), 1000});
+    MainWindow window(doubles.services(pump, scanner));
 
     window.scanning().refresh();
     QComboBox* devices = window.devices().deviceList();
@@ -44,8 +34,8 @@ TEST(DemoScannerEndToEnd, RefreshThenPlainScanFillsTheBoard) {
     window.devices().resolutionField()->setText(QStringLiteral("25"));
     window.pressMainButton(MainButton::PlainScan);
     const PageDocument& board = window.document();
-    ASSERT_TRUE(pump.waitWhile([&] { return board.currentImage().isNull() && prompts.shown.empty(); }, 100, 300));
-    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(pump.waitWhile([&] { return board.currentImage().isNull() && doubles.prompts.shown.empty(); }, 100, 300));
+    EXPECT_TRUE(doubles.prompts.shown.empty()) << doubles.prompts.texts().join(QStringLiteral(" | ")).toStdString();
     // A4 at 25 dpi: 210 mm and 297 mm in whole pixels.
     EXPECT_NEAR(board.currentImage().width(), 207, 1);
     EXPECT_NEAR(board.currentImage().height(), 292, 1);

@@ -1,7 +1,7 @@
 #include "app/designgeometry.h"
 #include "app/layoutrule.h"
 #include "app/toolbardispatch.h"
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>

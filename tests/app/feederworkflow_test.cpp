@@ -1,7 +1,7 @@
 #include "app/feederworkflow.h"
 #include "app/mainmenubar.h"
 #include "imaging/bmpcodec.h"
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "platform/demoscanner.h"
 #include "platform/sanescanner.h"
 #include "settings/settingkeys.h"
@@ -84,22 +84,15 @@ TEST(BackgroundMenu, GetBackgroundDataFilesTheCaptureUnderDeviceAndResolutionTex
 
 /// A main window on the demo scanner (SANE's test backend, whose feeder runs empty after ten
 /// sheets) at 25 dpi, saving as PDF until a batch makes it JPG.
-struct DemoWindow {
-    TempHome home;
-    Settings settings{home.program()};
-    ScriptedPrompts prompts;
+struct DemoWindow : WindowDoubles {
     QtPump pump;
-    FixedClock clock;
-    RecordingShell shell;
-    RecordingPrinter printer;
     SaneScanner scanner;
     std::unique_ptr<MainWindow> window;
 
     explicit DemoWindow(const char* feederMode) {
         home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n输稿器模式=") +
                            QString::fromUtf8(feederMode) + QStringLiteral("\n"));
-        window = std::make_unique<MainWindow>(AppServices{settings, prompts, pump, clock, shell, scanner, printer,
-                                                          home.program(), home.desktop(), 1000});
+        window = std::make_unique<MainWindow>(services(pump, scanner));
         window->scanning().refresh();
         window->devices().resolutionField()->setText(QStringLiteral("25"));
         window->savePanel().chooseFormat(3);

@@ -1,6 +1,7 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "imaging/bmpcodec.h"
 #include "imaging/picture.h"
+#include "support/buttons.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,9 +82,8 @@ TEST(ImageTools, CropKeepsTheSelectionAndACancelKeepsThePage) {
                 window->close();
                 return;
             }
-            for (QPushButton* button : window->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("裁减"))
-                    button->click();
+            if (QPushButton* crop = findButton(window, QStringLiteral("裁减")))
+                crop->click();
         });
     };
     answer(false);

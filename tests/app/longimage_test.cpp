@@ -1,4 +1,4 @@
-#include "app/mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "app/saveworkflow.h"
 #include "collection/scanlist.h"

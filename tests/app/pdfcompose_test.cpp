@@ -1,5 +1,6 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "ui/pdfcomposewindow.h"
+#include "support/buttons.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,14 +29,6 @@ struct ComposingWindow : ShortWaits, MainWindowFixture {
     }
 };
 
-QPushButton* button(const QWidget* window, const char* caption) {
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == QString::fromUtf8(caption))
-            return b;
-    ADD_FAILURE() << "no button " << caption;
-    return nullptr;
-}
-
 TEST(PdfCompose, ButtonEightComposesTheTickedScansInTheShownOrder) {
     ComposingWindow w;
     const QSize sizes[] = {{320, 240}, {200, 300}, {260, 260}};
@@ -57,7 +50,7 @@ TEST(PdfCompose, ButtonEightComposesTheTickedScansInTheShownOrder) {
         ASSERT_NE(window, nullptr);
         shown = window->pages().pages();
         window->moveRight(); // page 1 goes behind page 2
-        button(window, "生成")->click();
+        findButton(window, "生成")->click();
         window->close();
     });
     w.window->pressMainButton(MainButton::Compose);

@@ -1,5 +1,5 @@
 #include "app/promotionpanel.h"
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "settings/settingkeys.h"
 #include "support/loopbackhttp.h"
 #include "support/scopedenv.h"

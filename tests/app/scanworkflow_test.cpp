@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "imaging/bmpcodec.h"
 #include "settings/gbk.h"
 #include "platform/scanner.h"

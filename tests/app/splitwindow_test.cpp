@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "app/splitboard.h"
 #include "app/splitwindow.h"
 #include "support/positionpicture.h"
@@ -50,7 +50,7 @@ struct SplitFixture {
     SplitWindow window;
 };
 
-TEST(SplitWindow, OpensAsTheTicksSayWithATabPerPart) {
+TEST(SplitWindow, OpensAsItsOpeningSaysWithATabPerPart) {
     struct Case {
         SplitOpening opening;
         QStringList tabs;
@@ -247,6 +247,32 @@ TEST(SplitWindow, ManualCropAddsAPartForEveryCropAndKeepsTheWindowOpen) {
     // The starting rectangle (8, 8)–(141, 389) on a board scaled by 600 / 700, with 2 pixels of
     // margin on every side.
     EXPECT_EQ(f.window.board()->picture().size(), QSize(159, 448));
+}
+
+TEST(SplitWindow, TheSplitMenuItemLastChosenIsTheOpening) {
+    MainWindowFixture f;
+    f.open();
+    f.window->procedures().splitWindow = [] {};
+    EXPECT_EQ(f.toolbar().splitOpening().kind, SplitKind::HorizontalHalves) << "before any choice";
+    struct Case {
+        int item;
+        std::optional<SplitKind> kind;
+        bool manual;
+    };
+    const Case cases[] = {
+        {5, std::nullopt, true},
+        {1, SplitKind::VerticalHalves, false},
+        {2, SplitKind::Quarters, false},
+        {3, SplitKind::Sixths, false},
+        {4, SplitKind::Ninths, false},
+        {0, SplitKind::HorizontalHalves, false},
+    };
+    for (const Case& c : cases) {
+        f.toolbar().menus().splitParts[c.item]->trigger();
+        const SplitOpening opening = f.toolbar().splitOpening();
+        EXPECT_EQ(opening.kind, c.kind) << "item " << c.item;
+        EXPECT_EQ(opening.manual, c.manual) << "item " << c.item;
+    }
 }
 
 TEST(SplitWindow, MenuItemsOfTheMainToolbarTickAndOpenTheWindow) {

@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 #include "support/loopbackhttp.h"
 #include "support/scopedenv.h"
 #include "settings/settingkeys.h"

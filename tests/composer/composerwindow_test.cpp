@@ -3,6 +3,7 @@
 #include "composer/windows/composerwindow.h"
 #include "composer/windows/parameterwindow.h"
 #include "composer/windows/picturepreviewwindow.h"
+#include "support/buttons.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,27 +21,20 @@ using namespace vellumo::test;
 
 namespace {
 
-QPushButton* button(QWidget* window, const QString& caption) {
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
-
 TEST(ComposerWindow, EveryCommandIsThereByItsCaption) {
     ComposerFixture f;
     ComposerWindow window(f.start());
     for (const char* caption : {"添加文件", "添加目录", "长图合成", "宽图合成", "设置目录", "打开目录"})
         EXPECT_NE(window.action(QString::fromUtf8(caption)), nullptr) << caption;
     for (const char* caption : {"上移", "下移", "删除", "全部删除", "全选\\反选"})
-        EXPECT_NE(button(&window, QString::fromUtf8(caption)), nullptr) << caption;
+        EXPECT_NE(findButton(&window, QString::fromUtf8(caption)), nullptr) << caption;
     EXPECT_EQ(window.outputList()->accessibleName(), QStringLiteral("生成文件"));
     for (bool wide : {false, true}) {
         ParameterWindow* parameters = window.parameters(wide);
         EXPECT_EQ(parameters->windowTitle(), wide ? QStringLiteral("宽图合成") : QStringLiteral("长图合成"));
         EXPECT_EQ(parameters->fixedBox()->accessibleName(), wide ? QStringLiteral("固定高度") : QStringLiteral("固定宽度"));
         EXPECT_EQ(parameters->maximumBox()->accessibleName(), wide ? QStringLiteral("最大宽度") : QStringLiteral("最大高度"));
-        EXPECT_NE(button(parameters, QStringLiteral("开始合成")), nullptr);
+        EXPECT_NE(findButton(parameters, QStringLiteral("开始合成")), nullptr);
     }
 }
 
@@ -82,7 +76,7 @@ TEST(ComposerWindow, ComposingFromTheWindowListsAndShowsTheOutput) {
     ASSERT_TRUE(parameters->isVisible());
     parameters->fixedBox()->setText(QStringLiteral("600"));
     parameters->maximumBox()->setText(QStringLiteral("1000"));
-    button(parameters, QStringLiteral("开始合成"))->click();
+    findButton(parameters, QStringLiteral("开始合成"))->click();
 
     ASSERT_EQ(window.outputList()->topLevelItemCount(), 1);
     EXPECT_EQ(window.outputList()->topLevelItem(0)->text(1), session.outputs()[0]);

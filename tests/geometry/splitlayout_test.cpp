@@ -48,29 +48,4 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"PageTooSmallForEveryPartHasNoParts", SplitKind::Ninths, {2, 900}, {}, {}}),
     [](const testing::TestParamInfo<SplitCase>& param) { return std::string(param.param.name); });
 
-TEST(SplitOpening, FirstTickedItemInTheFixedOrderDecides) {
-    struct Case {
-        bool ticks[6];
-        std::optional<SplitKind> kind;
-        bool manual;
-    };
-    const Case cases[] = {
-        {{true, false, false, false, false, false}, SplitKind::HorizontalHalves, false},
-        {{false, true, false, false, false, false}, SplitKind::VerticalHalves, false},
-        {{false, false, true, false, false, false}, SplitKind::Quarters, false},
-        {{false, false, false, true, false, false}, SplitKind::Sixths, false},
-        {{false, false, false, false, true, false}, SplitKind::Ninths, false},
-        {{false, false, false, false, false, true}, std::nullopt, true},
-        // Vertical halves come after the other equal splits, before manual crop.
-        {{false, true, false, false, true, true}, SplitKind::Ninths, false},
-        {{false, true, false, false, false, true}, SplitKind::VerticalHalves, false},
-        {{false, false, false, false, false, false}, std::nullopt, false},
-    };
-    for (const Case& c : cases) {
-        const SplitOpening opening = splitOpeningFor(c.ticks);
-        EXPECT_EQ(opening.kind, c.kind);
-        EXPECT_EQ(opening.manual, c.manual);
-    }
-}
-
 } // namespace

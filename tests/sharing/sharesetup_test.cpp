@@ -2,6 +2,7 @@
 
 #include "app/mainmenubar.h"
 #include "sharing/sharemessage.h"
+#include "support/buttons.h"
 #include "ui/networkchoicedialog.h"
 #include "ui/sharesetupdialog.h"
 
@@ -26,14 +27,6 @@ void whenOpen(std::function<void(W&)> act) {
         ASSERT_NE(window, nullptr);
         act(*window);
     });
-}
-
-QPushButton* okButton(QWidget& window) {
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("确定"))
-            return button;
-    }
-    return nullptr;
 }
 
 class ShareSetup : public ::testing::Test {
@@ -61,7 +54,7 @@ TEST_F(ShareSetup, ListsLocalScannersWithTheSharedOnesTickedAndStoresTheTicked) 
         dialog.shareNameField()->setText("新名");
         dialog.scannerList()->item(0)->setCheckState(Qt::Checked);
         dialog.scannerList()->item(1)->setCheckState(Qt::Unchecked);
-        okButton(dialog)->click();
+        findButton(&dialog, QStringLiteral("确定"))->click();
     });
     machine.window->menus().items().shareSetup->trigger();
 
@@ -120,7 +113,7 @@ TEST_F(NetworkChoice, TheChosenAddressIsSearchedAndClosingSearchesNothing) {
     EXPECT_EQ(client.window->sharing().node().hosts().size(), 0);
 
     whenOpen<NetworkChoiceDialog>([](NetworkChoiceDialog& dialog) {
-        okButton(dialog)->click();
+        findButton(&dialog, QStringLiteral("确定"))->click();
     });
     client.window->sharing().search();
     EXPECT_EQ(client.window->sharing().node().chosenAddress, "127.0.0.3");

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "app/mainwindow.h"
-#include "platform/qtpump.h"
 #include "app/devicepanel.h"
 #include "app/feederworkflow.h"
 #include "app/scanworkflow.h"
-#include "settings/settings.h"
-#include "support/doubles.h"
-#include "support/fakescanner.h"
+#include "support/mainwindowfixture.h"
 #include "support/scopedenv.h"
-#include "support/scriptedprompts.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -20,12 +15,11 @@
 namespace vellumo::test {
 
 /// One machine of a sharing test: a main window on its own loopback addresses and program folder.
-struct Machine {
+struct Machine : WindowDoubles {
     Machine(const QStringList& addresses, const QString& settingsText, std::unique_ptr<Scanner> used, QtPump& pump)
         : scanner(std::move(used)) {
         home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n") + settingsText);
-        window = std::make_unique<MainWindow>(AppServices{settings, prompts, pump, clock, shell, *this->scanner,
-                                                          printer, home.program(), home.desktop(), 1000, addresses});
+        window = std::make_unique<MainWindow>(services(pump, *scanner, addresses));
     }
     FakeScanner& fake() { return static_cast<FakeScanner&>(*scanner); }
     QComboBox* deviceList() { return window->devices().deviceList(); }
@@ -36,12 +30,6 @@ struct Machine {
         return at >= 0;
     }
 
-    TempHome home;
-    Settings settings{home.program()};
-    ScriptedPrompts prompts;
-    FixedClock clock;
-    RecordingShell shell;
-    RecordingPrinter printer;
     std::unique_ptr<Scanner> scanner;
     std::unique_ptr<MainWindow> window;
 };

@@ -1,5 +1,6 @@
 #include "ui/addpictureswindow.h"
 #include "support/scriptedprompts.h"
+#include "support/buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,9 @@
 #include <QUrl>
 
 using namespace vellumo;
+using vellumo::test::findButton;
 
 namespace {
-
-QPushButton* button(const QWidget* window, const char* caption) {
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == QString::fromUtf8(caption))
-            return b;
-    ADD_FAILURE() << "no button " << caption;
-    return nullptr;
-}
 
 QStringList column(const QTreeWidget* list, int c) {
     QStringList texts;
@@ -62,7 +56,7 @@ TEST_F(AddPictures, ShowsItsControlsByTheirCaptions) {
     EXPECT_EQ(window.positionField()->text(), QStringLiteral("1"));
     EXPECT_EQ(window.positionField()->accessibleName(), QStringLiteral("插入位置"));
     for (const char* caption : {"选择图片", "移除图片", "上移图片", "下移图片", "加入图片"})
-        EXPECT_NE(button(&window, caption), nullptr);
+        EXPECT_NE(findButton(&window, caption), nullptr);
 }
 
 TEST_F(AddPictures, ADroppedJpgIsAcceptedAndAJpegIgnored) {
@@ -77,27 +71,27 @@ TEST_F(AddPictures, ChosenRowsMoveAndTickedRowsGoRenumbered) {
     for (const char* name : {"/p/a.png", "/p/b.bmp", "/p/c.jpg"})
         prompts.fileAnswers.push_back(QString::fromLatin1(name));
     for (int i = 0; i < 3; ++i)
-        button(&window, "选择图片")->click();
+        findButton(&window, "选择图片")->click();
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("选择图片"));
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("图片文件 (*.jpg *.png *.bmp)"));
     QTreeWidget* list = window.list();
     list->setCurrentItem(list->topLevelItem(2));
-    button(&window, "上移图片")->click();
+    findButton(&window, "上移图片")->click();
     EXPECT_EQ(column(list, 1), (QStringList{QStringLiteral("/p/a.png"), QStringLiteral("/p/c.jpg"), QStringLiteral("/p/b.bmp")}));
     EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
-    button(&window, "下移图片")->click();
-    button(&window, "下移图片")->click(); // already last
+    findButton(&window, "下移图片")->click();
+    findButton(&window, "下移图片")->click(); // already last
     EXPECT_EQ(column(list, 1), (QStringList{QStringLiteral("/p/a.png"), QStringLiteral("/p/b.bmp"), QStringLiteral("/p/c.jpg")}));
 
     list->topLevelItem(0)->setCheckState(0, Qt::Checked); // the user's click on the box
-    button(&window, "移除图片")->click();
+    findButton(&window, "移除图片")->click();
     EXPECT_EQ(column(list, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(column(list, 1), (QStringList{QStringLiteral("/p/b.bmp"), QStringLiteral("/p/c.jpg")}));
 }
 
 TEST_F(AddPictures, TheInsertPositionIsCorrectedWithABeepAndRowsGoInOrder) {
     QSignalSpy inserted(&window, &AddPicturesWindow::insertRequested);
-    button(&window, "加入图片")->click(); // no rows: nothing to add
+    findButton(&window, "加入图片")->click(); // no rows: nothing to add
     EXPECT_EQ(inserted.count(), 0);
 
     window.positionField()->setText(QStringLiteral("0"));
@@ -113,7 +107,7 @@ TEST_F(AddPictures, TheInsertPositionIsCorrectedWithABeepAndRowsGoInOrder) {
 
     window.dropPaths({QStringLiteral("/p/x.jpg"), QStringLiteral("/p/y.png")});
     window.positionField()->setText(QStringLiteral("1"));
-    button(&window, "加入图片")->click();
+    findButton(&window, "加入图片")->click();
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][0].toInt(), 1);
     EXPECT_EQ(inserted[0][1].toStringList(), (QStringList{QStringLiteral("/p/x.jpg"), QStringLiteral("/p/y.png")}));

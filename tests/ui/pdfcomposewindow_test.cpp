@@ -4,6 +4,7 @@
 #include "imaging/imageconverter.h"
 #include "support/doubles.h"
 #include "support/scriptedprompts.h"
+#include "support/buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 
 using namespace vellumo;
 using vellumo::test::fileBytes;
+using vellumo::test::findButton;
 using vellumo::test::writeFileBytes;
 
 namespace {
@@ -27,14 +29,6 @@ const QColor kColours[] = {QColor(200, 30, 30), QColor(30, 170, 30), QColor(30, 
 
 bool near(QRgb a, const QColor& b) {
     return std::abs(qRed(a) - b.red()) < 40 && std::abs(qGreen(a) - b.green()) < 40 && std::abs(qBlue(a) - b.blue()) < 40;
-}
-
-QPushButton* button(const QWidget* window, const char* caption) {
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == QString::fromUtf8(caption))
-            return b;
-    ADD_FAILURE() << "no button " << caption;
-    return nullptr;
 }
 
 /// The colour in the middle of a preview, or nothing when it shows no picture.
@@ -127,16 +121,16 @@ TEST_F(PdfComposeWindowTest, EveryControlOfBothWindowsIsReachableByItsCaption) {
 TEST_F(PdfComposeWindowTest, ButtonsAndClicksReorderTheStripAndPreviews) {
     const QStringList files = pages(3);
     PdfComposeWindow window(files, m_prompts, m_home.program());
-    button(&window, "左移")->click(); // on the first page: nothing
+    findButton(&window, "左移")->click(); // on the first page: nothing
     EXPECT_EQ(window.pages().pages(), files);
 
     QTest::mouseClick(window.strip(), Qt::LeftButton, {}, QPoint(2 * 98 + 50, 50));
     EXPECT_EQ(window.pages().selected(), 2);
     EXPECT_FALSE(previewColour(window.preview(PdfComposeWindow::Right)));
-    button(&window, "右移")->click(); // on the last page: nothing
+    findButton(&window, "右移")->click(); // on the last page: nothing
     EXPECT_EQ(window.pages().pages(), files);
 
-    button(&window, "左移")->click();
+    findButton(&window, "左移")->click();
     EXPECT_EQ(window.pages().pages(), (QStringList{files[0], files[2], files[1]}));
     EXPECT_EQ(window.strip()->selected(), 1);
     EXPECT_TRUE(near(cellColour(window.strip(), 1), kColours[2]));
@@ -150,7 +144,7 @@ TEST_F(PdfComposeWindowTest, ButtonsAndClicksReorderTheStripAndPreviews) {
 
 TEST_F(PdfComposeWindowTest, RemovingTheOnlyPageEmptiesEverythingAndGeneratesAnEmptyPdf) {
     PdfComposeWindow window(pages(1), m_prompts, m_home.program());
-    button(&window, "移除")->click();
+    findButton(&window, "移除")->click();
     EXPECT_EQ(window.pages().count(), 0);
     EXPECT_EQ(window.strip()->pageCount(), 0);
     EXPECT_FALSE(window.strip()->selected());
@@ -159,7 +153,7 @@ TEST_F(PdfComposeWindowTest, RemovingTheOnlyPageEmptiesEverythingAndGeneratesAnE
 
     const QString pdf = m_home.root() + QStringLiteral("/empty.pdf");
     m_prompts.saveFileAnswers.push_back(pdf);
-    button(&window, "生成")->click();
+    findButton(&window, "生成")->click();
     ASSERT_EQ(m_prompts.shown.size(), 2u);
     EXPECT_EQ(m_prompts.shown[0].kind, QStringLiteral("savefile"));
     EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("PDF文件 (*.pdf)"));
@@ -178,14 +172,14 @@ TEST_F(PdfComposeWindowTest, AMissingPageShowsAnEmptyFrameAndIsReportedWhenGener
 
     const QString pdf = m_home.root() + QStringLiteral("/two.pdf");
     m_prompts.saveFileAnswers.push_back(pdf);
-    button(&window, "生成")->click();
+    findButton(&window, "生成")->click();
     EXPECT_EQ(m_prompts.shown.back().icon, PromptIcon::Error);
     EXPECT_TRUE(m_prompts.shown.back().text.contains(missing));
     EXPECT_TRUE(fileBytes(pdf).contains("/Count 2"));
 
     // Cancelling the save dialog writes nothing and says nothing.
     const size_t shown = m_prompts.shown.size();
-    button(&window, "生成")->click();
+    findButton(&window, "生成")->click();
     EXPECT_EQ(m_prompts.shown.size(), shown + 1);
 }
 
@@ -204,7 +198,7 @@ TEST_F(PdfComposeWindowTest, ManyPagesScrollTheStrip) {
     EXPECT_EQ(window.stripScroll()->maximum(), 12 * 98 + 6 - 956);
 
     QTest::mouseClick(window.strip(), Qt::LeftButton, {}, QPoint(11 * 98 + 50, 50));
-    button(&window, "移除")->click();
+    findButton(&window, "移除")->click();
     EXPECT_EQ(window.stripScroll()->maximum(), 11 * 98 + 6 - 956);
     EXPECT_EQ(window.pages().selected(), 10);
 }
@@ -218,10 +212,10 @@ TEST_F(PdfComposeWindowTest, AddedPicturesBecomePagesAtTheInsertPosition) {
         ASSERT_NE(adding, nullptr);
         adding->dropPaths({x, y});
         adding->positionField()->setText(QStringLiteral("1"));
-        button(adding, "加入图片")->click();
+        findButton(adding, "加入图片")->click();
         adding->close();
     });
-    button(&window, "添加")->click();
+    findButton(&window, "添加")->click();
     EXPECT_EQ(window.pages().pages(), (QStringList{x, y, files[0], files[1]}));
     EXPECT_EQ(window.pages().selected(), 2);
     EXPECT_TRUE(near(cellColour(window.strip(), 0), kColours[2]));

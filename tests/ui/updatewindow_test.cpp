@@ -1,4 +1,5 @@
 #include "ui/updatewindow.h"
+#include "support/buttons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,13 +9,6 @@
 namespace vellumo::test {
 namespace {
 
-QPushButton* button(const UpdateWindow& window, const QString& caption) {
-    for (QPushButton* candidate : window.findChildren<QPushButton*>())
-        if (candidate->text() == caption)
-            return candidate;
-    return nullptr;
-}
-
 TEST(UpdateWindow, ShowsTheQuestionWithItsButtonsLeftToRight) {
     UpdateWindow window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("软件更新"));
@@ -22,9 +16,9 @@ TEST(UpdateWindow, ShowsTheQuestionWithItsButtonsLeftToRight) {
     const QList<QLabel*> labels = window.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0]->text(), QStringLiteral(" 发现新版本,是否更新?"));
-    QPushButton* go = button(window, QStringLiteral("前往下载"));
-    QPushButton* later = button(window, QStringLiteral("暂不更新"));
-    QPushButton* ignore = button(window, QStringLiteral("忽略更新"));
+    QPushButton* go = findButton(&window, QStringLiteral("前往下载"));
+    QPushButton* later = findButton(&window, QStringLiteral("暂不更新"));
+    QPushButton* ignore = findButton(&window, QStringLiteral("忽略更新"));
     ASSERT_TRUE(go && later && ignore);
     EXPECT_LT(go->x(), later->x());
     EXPECT_LT(later->x(), ignore->x());
@@ -37,7 +31,7 @@ TEST(UpdateWindow, EachButtonGivesItsAnswerAndClosing) {
     for (const auto& c : cases) {
         UpdateWindow window;
         window.show();
-        QTest::mouseClick(button(window, QString::fromUtf8(c.caption)), Qt::LeftButton);
+        QTest::mouseClick(findButton(&window, QString::fromUtf8(c.caption)), Qt::LeftButton);
         EXPECT_EQ(window.choice(), c.choice) << c.caption;
         EXPECT_FALSE(window.isVisible()) << c.caption;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/appservices.h"
 #include "app/mainmenubar.h"
 #include "app/mainwindow.h"
 #include "platform/qtpump.h"
@@ -9,26 +10,39 @@
 #include "support/scriptedprompts.h"
 
 #include <memory>
+#include <optional>
 
 namespace vellumo::test {
 
-/// A main window over a private program directory, scripted prompts and a fixed clock. Its
-/// sharing address is its own loopback one, away from the sharing tests' hosts.
-struct MainWindowFixture {
+/// What a main window runs on in a test besides its scanner and pump: a private program
+/// directory with its settings, scripted prompts, a fixed clock and a recording shell and printer.
+/// A fixture keeps its window after its scanner and pump, so the window goes first.
+struct WindowDoubles {
     TempHome home;
     Settings settings{home.program()};
     ScriptedPrompts prompts;
-    QtPump pump;
     FixedClock clock;
     RecordingShell shell;
-    FakeScanner scanner;
     RecordingPrinter printer;
+
+    /// The window's services over these doubles; no addresses means the machine's own.
+    AppServices services(Pump& pump, Scanner& scanner, std::optional<QStringList> addresses = std::nullopt,
+                         int screenHeight = 1000) {
+        return AppServices{settings,       prompts,        pump,         clock,  shell, scanner, printer,
+                           home.program(), home.desktop(), screenHeight, std::move(addresses)};
+    }
+};
+
+/// A main window on a fake scanner. Its sharing address is its own loopback one, away from the
+/// sharing tests' hosts.
+struct MainWindowFixture : WindowDoubles {
+    QtPump pump;
+    FakeScanner scanner;
     std::unique_ptr<MainWindow> window;
 
     MainWindow& open(int screenHeight = 1000) {
         window = std::make_unique<MainWindow>(
-            AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.program(), home.desktop(), screenHeight,
-                        QStringList{QStringLiteral("127.0.5.1")}});
+            services(pump, scanner, QStringList{QStringLiteral("127.0.5.1")}, screenHeight));
         return *window;
     }
     PageDocument& document() { return window->document(); }
