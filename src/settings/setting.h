@@ -15,7 +15,7 @@ namespace vellumo {
 ///
 /// Stored forms: text as it is; numbers leniently (see toInteger); flags as "1" and "0"; enums
 /// as their number, read only when the text is exactly that number. A missing key reads as the
-/// key's fallback; so does a value the key does not allow and an enum that is no number.
+/// key's fallback; so does a value the key does not allow and enum text that is not exactly a number.
 template <typename T>
 class Setting {
 public:
