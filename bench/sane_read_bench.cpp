@@ -1,7 +1,7 @@
 // Raw read time of the demo scanner's A4 page at 300 dpi against the same read with our
 // conversion to a 24-bit BMP; the conversion should add less than a tenth.
-#include "platform/pageassembler.h"
-#include "platform/saneoptions.h"
+#include "platform/sane/pageassembler.h"
+#include "platform/sane/saneoptions.h"
 
 #include <benchmark/benchmark.h>
 #include <sane/sane.h>

@@ -7,6 +7,6 @@ out=${BENCH_OUT:-build/bench-sane}
 mkdir -p "$out"
 g++ -std=c++20 -O2 -DNDEBUG -fPIC -Isrc \
   -DVELLUMO_SANE_DEMO_SOURCE="\"$PWD/resources/sane-demo\"" \
-  bench/sane_read_bench.cpp src/platform/pageassembler.cpp src/platform/saneoptions.cpp \
+  bench/sane_read_bench.cpp src/platform/sane/pageassembler.cpp src/platform/sane/saneoptions.cpp \
   $(pkg-config --cflags --libs Qt6Core sane-backends benchmark) -lpthread -o "$out/sane_read_bench"
 exec unshare -n sh -c 'ip link set lo up; exec "$0" "$@"' "$out/sane_read_bench" "$@"

@@ -2,7 +2,6 @@
 
 #include "app/appservices.h"
 #include "app/mainwindow.h"
-#include "platform/demoscanner.h"
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
 #include "ui/chinesetranslations.h"
@@ -10,7 +9,8 @@
 #include "ui/scanneroptionsdialog.h"
 #include "ui/qtprinter.h"
 #include "platform/qtpump.h"
-#include "platform/sanescanner.h"
+#include "platform/sane/demoscanner.h"
+#include "platform/sane/sanescanner.h"
 #include "settings/settings.h"
 #include "platform/systemclock.h"
 

@@ -29,7 +29,7 @@ constexpr double kPaperSizes[2][2] = {{210, 297}, {297, 420}};
 
 DevicePanel::DevicePanel(QWidget* client, Settings& settings, Prompts& prompts)
     : m_prompts(prompts), m_defaultDevice(settings, keys::kDefaultDevice),
-      m_storedColourMode(settings, keys::kColourMode, 0, {0, 1, 2}), m_storedResolution(settings, keys::kResolution),
+      m_storedColourMode(settings, keys::kColourMode), m_storedResolution(settings, keys::kResolution),
       m_storedOverlay(settings, keys::kOverlay), m_storedTransparentColour(settings, keys::kTransparentColour),
       m_storedPixelWidth(settings, keys::kPixelWidth), m_storedPixelHeight(settings, keys::kPixelHeight) {
     build(client);

@@ -81,11 +81,11 @@ void addEntries(QMenu* menu, std::span<const MenuEntry> entries, MainMenus& kept
 }
 
 /// The stored check items and their keys.
-std::vector<std::pair<QAction*, QString>> storedChecks(const MainMenus& m) {
-    return {{m.backgroundCorrection, keys::kBackgroundCorrection}, {m.autoSave, keys::kAutoSave},
-            {m.idScanAutoSave, keys::kIdScanAutoSave},             {m.idCopyAutoSave, keys::kIdCopyAutoSave},
-            {m.showScannerDialog, keys::kShowScannerDialog},       {m.shareScanner, keys::kShare},
-            {m.searchShared, keys::kSearchShare},                  {m.ignoreUpdates, keys::kIgnoreUpdates}};
+std::vector<std::pair<QAction*, const SettingKey<bool>*>> storedChecks(const MainMenus& m) {
+    return {{m.backgroundCorrection, &keys::kBackgroundCorrection}, {m.autoSave, &keys::kAutoSave},
+            {m.idScanAutoSave, &keys::kIdScanAutoSave},             {m.idCopyAutoSave, &keys::kIdCopyAutoSave},
+            {m.showScannerDialog, &keys::kShowScannerDialog},       {m.shareScanner, &keys::kShare},
+            {m.searchShared, &keys::kSearchShare},                  {m.ignoreUpdates, &keys::kIgnoreUpdates}};
 }
 
 } // namespace
@@ -94,7 +94,7 @@ MainMenuBar::MainMenuBar(QMenuBar* bar, Settings& settings, Prompts& prompts, Sc
     : QObject(bar), m_settings(settings), m_prompts(prompts), m_scan(scan),
       m_colourTolerance(settings, keys::kColourTolerance), m_backgroundTolerance(settings, keys::kBackgroundTolerance),
       m_autoRotate(settings, keys::kAutoRotate),
-      m_feederMode(settings, keys::kFeederMode, FeederMode::One, {FeederMode::One, FeederMode::Two}) {
+      m_feederMode(settings, keys::kFeederMode) {
     build(bar);
     connect(m_items.vendorNotice, &QAction::triggered, this, &MainMenuBar::showVendorNotice);
 }
@@ -119,7 +119,7 @@ void MainMenuBar::build(QMenuBar* bar) {
 
 void MainMenuBar::restore() {
     for (const auto& [check, key] : storedChecks(m_items))
-        check->setChecked(FlagSetting(m_settings, key).value());
+        check->setChecked(FlagSetting(m_settings, *key).value());
     const bool two = m_feederMode.value() == FeederMode::Two;
     m_items.feederMode2->setChecked(two);
     m_items.feederMode1->setChecked(!two);
@@ -133,7 +133,7 @@ void MainMenuBar::restore() {
 void MainMenuBar::connectStorage() {
     for (const auto& [check, key] : storedChecks(m_items))
         connect(check, &QAction::triggered, this,
-                [this, key = key](bool checked) { FlagSetting(m_settings, key).set(checked); });
+                [this, key = key](bool checked) { FlagSetting(m_settings, *key).set(checked); });
     for (int i = 0; i < 4; ++i) {
         connect(m_items.rotate[i], &QAction::triggered, this, [this, i] {
             m_autoRotate.set(i * 90);

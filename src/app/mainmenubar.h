@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/setting.h"
+#include "settings/settingkeys.h"
 
 #include <QObject>
 #include <optional>
@@ -13,9 +14,6 @@ namespace vellumo {
 
 class Prompts;
 struct ScanState;
-
-/// "输稿器模式1" or "输稿器模式2", as stored.
-enum class FeederMode { One = 1, Two = 2 };
 
 /// The items of the menu bar's three menus, by name; each member is the id its item is declared
 /// under (mainmenubar.cpp) and reached by.

@@ -2,6 +2,7 @@
 
 #include "app/toolbarentries.h"
 #include "geometry/splitlayout.h"
+#include "settings/settingkeys.h"
 
 #include <QObject>
 #include <QVector>
@@ -30,8 +31,6 @@ enum class MainButton {
     RecogniseText,
 };
 
-/// What button 2 does: "证件复印" or "证件扫描".
-enum class IdSubMode { Copy = 0, Scan = 1 };
 /// What button 8 does: "长图合成" or "PDF合成".
 enum class ComposeMode { LongImage, Pdf };
 

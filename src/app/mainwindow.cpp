@@ -71,7 +71,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_sharing(m_services, {m_document, m_devices, *m_menus, m_waiting, *this, m_scanning.pipeline()}),
       m_feeder(m_services, {this, m_document, m_devices, *m_menus, m_toolbar, m_savePanel, m_progress, m_scanning, m_saving},
                m_dispatch.procedures()),
-      m_storedIdSubMode(m_services.settings, keys::kIdMode, IdSubMode::Copy, {IdSubMode::Copy, IdSubMode::Scan}) {
+      m_storedIdSubMode(m_services.settings, keys::kIdMode) {
     setWindowTitle(QStringLiteral("Vellumo V4.5"));
     setObjectName(QStringLiteral("mainWindow"));
     move(design::kWindowPosition);

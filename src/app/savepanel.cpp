@@ -23,8 +23,7 @@ constexpr int kBestQuality = 10;
 
 SavePanel::SavePanel(QWidget* client, Settings& settings, Prompts& prompts, QString defaultFolder)
     : m_prompts(prompts), m_defaultFolder(std::move(defaultFolder)), m_storedFolder(settings, keys::kSaveFolder),
-      m_storedFormat(settings, keys::kImageFormat, 0, {0, 1, 2, 3}),
-      m_storedQuality(settings, keys::kJpegQuality, kBestQuality) {
+      m_storedFormat(settings, keys::kImageFormat), m_storedQuality(settings, keys::kJpegQuality) {
     build(client);
 }
 

@@ -1,8 +1,8 @@
 #include "collection/filenaming.h"
 
 #include "platform/pathtext.h"
+#include "settings/setting.h"
 #include "settings/settingkeys.h"
-#include "settings/settings.h"
 
 namespace vellumo {
 
@@ -38,28 +38,30 @@ QString shortened(QString name) {
 
 } // namespace
 
-NamingState NamingState::fromSettings(const Settings& settings) {
+NamingState NamingState::fromSettings(Settings& settings) {
     NamingState naming;
-    naming.customName = settings.text(keys::kCustomName);
+    naming.customName = TextSetting(settings, keys::kCustomName).value();
     naming.customNaming = !naming.customName.isEmpty();
-    naming.dailyReset = naming.customNaming && settings.text(keys::kCustomReset) == QLatin1String("0");
+    naming.dailyReset = naming.customNaming
+        && Setting<NameCounterReset>(settings, keys::kCustomReset).value() == NameCounterReset::Daily;
     return naming;
 }
 
 QString makeName(const QDateTime& now, const NamingState& naming, Settings& settings) {
     if (!naming.customNaming)
         return dateTimeName(now);
-    // 64-bit so that a counter edited up to the int limit still counts on instead of overflowing.
-    qint64 n = qint64(settings.integer(keys::kNameCounter)) + 1;
+    Setting<qint64> counter(settings, keys::kNameCounter);
+    qint64 n = counter.value() + 1;
     if (naming.dailyReset) {
         const QDate d = now.date();
         const QString today = QStringLiteral("%1.%2.%3").arg(d.year()).arg(d.month()).arg(d.day());
-        if (settings.text(keys::kResetDate) != today) {
+        TextSetting resetDate(settings, keys::kResetDate);
+        if (resetDate.value() != today) {
             n = 1;
-            settings.write(keys::kResetDate, today);
+            resetDate.set(today);
         }
     }
-    settings.write(keys::kNameCounter, QString::number(n));
+    counter.set(n);
     return naming.customName + QString::number(n);
 }
 

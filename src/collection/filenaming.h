@@ -18,7 +18,7 @@ struct NamingState {
 
     /// As restored at start-up: a stored custom name turns custom naming on; "自定义重置" = "0"
     /// means the counter restarts daily.
-    static NamingState fromSettings(const Settings& settings);
+    static NamingState fromSettings(Settings& settings);
 };
 
 /// The file name (without extension) for a save at `now`: fourteen date-time digits, or the

@@ -1,49 +1,55 @@
 #pragma once
 
+#include "settings/settingkey.h"
 #include "settings/settings.h"
 
 #include <QString>
 #include <algorithm>
-#include <initializer_list>
+#include <optional>
 #include <type_traits>
-#include <vector>
 
 namespace vellumo {
 
-/// One key of the settings file with its type. Like the settings themselves it keeps no copy:
-/// every read sees the file as it is now, every write lands at once.
+/// One key of the settings file, typed by its declaration (settingkeys.h). Like the settings
+/// themselves it keeps no copy: every read sees the file as it is now, every write lands at once.
 ///
 /// Stored forms: text as it is; numbers leniently (see toInteger); flags as "1" and "0"; enums
-/// as their number. A missing key reads as the fallback; so does an enum value that is not
-/// among the allowed ones, when a list of them is given.
+/// as their number, read only when the text is exactly that number. A missing key reads as the
+/// key's fallback; so does a value the key does not allow and enum text that is not exactly a number.
 template <typename T>
 class Setting {
 public:
-    Setting(Settings& settings, QString key, T fallback = T{}, std::initializer_list<T> allowed = {})
-        : m_settings(&settings), m_key(std::move(key)), m_fallback(fallback), m_allowed(allowed) {}
+    Setting(Settings& settings, const SettingKey<T>& key) : m_settings(&settings), m_key(&key) {}
+    /// Keys live as long as the program; a temporary one would be gone before the first read.
+    Setting(Settings& settings, const SettingKey<T>&& key) = delete;
 
     T value() const {
-        const std::optional<QString> stored = m_settings->find(m_key);
+        const std::optional<QString> stored = m_settings->find(m_key->name());
         if (!stored)
-            return m_fallback;
-        const T parsed = parse(*stored);
-        if (!m_allowed.empty() && std::find(m_allowed.begin(), m_allowed.end(), parsed) == m_allowed.end())
-            return m_fallback;
-        return parsed;
+            return m_key->fallback();
+        const std::optional<T> parsed = parse(*stored);
+        const std::vector<T>& allowed = m_key->allowed();
+        if (!parsed || (!allowed.empty() && std::find(allowed.begin(), allowed.end(), *parsed) == allowed.end()))
+            return m_key->fallback();
+        return *parsed;
     }
-    void set(const T& value) { m_settings->write(m_key, format(value)); }
-    const QString& key() const { return m_key; }
+    void set(const T& value) { m_settings->write(m_key->name(), format(value)); }
 
 private:
-    static T parse(const QString& text) {
-        if constexpr (std::is_same_v<T, QString>)
+    static std::optional<T> parse(const QString& text) {
+        if constexpr (std::is_same_v<T, QString>) {
             return text;
-        else if constexpr (std::is_same_v<T, bool>)
+        } else if constexpr (std::is_same_v<T, bool>) {
             return text == QLatin1String("1");
-        else if constexpr (std::is_enum_v<T>)
-            return static_cast<T>(toInteger(text));
-        else
+        } else if constexpr (std::is_enum_v<T>) {
+            // A choice is the stored number itself: "2x" or "02" is no choice.
+            const int number = toInteger(text);
+            if (QString::number(number) != text)
+                return std::nullopt;
+            return static_cast<T>(number);
+        } else {
             return toInteger(text);
+        }
     }
     static QString format(const T& value) {
         if constexpr (std::is_same_v<T, QString>)
@@ -57,9 +63,7 @@ private:
     }
 
     Settings* m_settings;
-    QString m_key;
-    T m_fallback;
-    std::vector<T> m_allowed;
+    const SettingKey<T>* m_key;
 };
 
 using TextSetting = Setting<QString>;

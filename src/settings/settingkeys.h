@@ -1,47 +1,75 @@
 #pragma once
 
-#include <QString>
+#include "settings/settingkey.h"
 
-/// Names of the keys of section "设置" in "boot.ini".
+#include <QString>
+#include <QtGlobal>
+
+namespace vellumo {
+
+/// "输稿器模式1" or "输稿器模式2", as stored.
+enum class FeederMode { One = 1, Two = 2 };
+/// What the ID-card button does: "证件复印" or "证件扫描", as stored.
+enum class IdSubMode { Copy = 0, Scan = 1 };
+/// When the custom name's counter starts again at 1, as stored.
+enum class NameCounterReset { Daily = 0, Never = 1 };
+
+} // namespace vellumo
+
+/// The keys of section "设置" in "boot.ini", each with its type and the value it reads as when
+/// missing. A stored empty text is a value, not a missing key.
 namespace vellumo::keys {
 
 inline const QString kSection = QStringLiteral("设置");
 
-inline const QString kResolution = QStringLiteral("分辨率");
-inline const QString kColourMode = QStringLiteral("色彩模式");
-inline const QString kImageFormat = QStringLiteral("图片格式");
-inline const QString kJpegQuality = QStringLiteral("JPG质量");
-inline const QString kSaveFolder = QStringLiteral("保存目录");
-inline const QString kPixelWidth = QStringLiteral("保存图片宽度");
-inline const QString kPixelHeight = QStringLiteral("保存图片高度");
-inline const QString kDefaultDevice = QStringLiteral("默认机器");
-inline const QString kShowScannerDialog = QStringLiteral("提示界面");
-inline const QString kOverlay = QStringLiteral("扫描叠加");
-inline const QString kTransparentColour = QStringLiteral("白色透明");
-inline const QString kLowResolutionSilenced = QStringLiteral("偏小");
-inline const QString kFeederMode = QStringLiteral("输稿器模式");
-inline const QString kIdMode = QStringLiteral("证件模式");
-inline const QString kColourTolerance = QStringLiteral("色差值");
-inline const QString kBackgroundTolerance = QStringLiteral("背景色差值");
-inline const QString kBackgroundCorrection = QStringLiteral("背景矫正模式");
-inline const QString kBrightnessDifference = QStringLiteral("亮度色差");
-inline const QString kIgnoreWhite = QStringLiteral("忽略白色");
-inline const QString kAutoSave = QStringLiteral("自动保存");
-inline const QString kIdCopyAutoSave = QStringLiteral("证件复印自动保存");
-inline const QString kIdScanAutoSave = QStringLiteral("证件扫描自动保存");
-inline const QString kCustomName = QStringLiteral("自定义名称");
-inline const QString kCustomReset = QStringLiteral("自定义重置");
-inline const QString kNameCounter = QStringLiteral("命名次数");
-inline const QString kResetDate = QStringLiteral("重置时间");
-inline const QString kAutoRotate = QStringLiteral("自动旋转");
-inline const QString kShare = QStringLiteral("共享");
-inline const QString kSearchShare = QStringLiteral("搜索共享");
-inline const QString kShareName = QStringLiteral("共享名");
-inline const QString kSharedDevices = QStringLiteral("共享机器");
-inline const QString kShareKey = QStringLiteral("共享密钥");
-inline const QString kIgnoreUpdates = QStringLiteral("关闭更新");
-inline const QString kPromotionOff = QStringLiteral("关闭广告");
-inline const QString kShortcutOffered = QStringLiteral("快捷方式");
-inline const QString kNoticeShown = QStringLiteral("提示信息1");
+inline const SettingKey<QString> kResolution{"分辨率"};
+/// The position in the colour-mode list: 彩色, 灰度, 黑白.
+inline const SettingKey<int> kColourMode{"色彩模式", 0, {0, 1, 2}};
+/// The position in the save-format list: JPG, BMP, PNG, PDF.
+inline const SettingKey<int> kImageFormat{"图片格式", 0, {0, 1, 2, 3}};
+/// The quality slider's position; missing means the best, 10.
+inline const SettingKey<int> kJpegQuality{"JPG质量", 10};
+inline const SettingKey<QString> kSaveFolder{"保存目录"};
+inline const SettingKey<QString> kPixelWidth{"保存图片宽度"};
+inline const SettingKey<QString> kPixelHeight{"保存图片高度"};
+inline const SettingKey<QString> kDefaultDevice{"默认机器"};
+inline const SettingKey<bool> kShowScannerDialog{"提示界面"};
+inline const SettingKey<bool> kOverlay{"扫描叠加"};
+/// 0x00BBGGRR.
+inline const SettingKey<int> kTransparentColour{"白色透明"};
+inline const SettingKey<bool> kLowResolutionSilenced{"偏小"};
+inline const SettingKey<FeederMode> kFeederMode{"输稿器模式", FeederMode::One, {FeederMode::One, FeederMode::Two}};
+inline const SettingKey<IdSubMode> kIdMode{"证件模式", IdSubMode::Copy, {IdSubMode::Copy, IdSubMode::Scan}};
+inline const SettingKey<int> kColourTolerance{"色差值", 0};
+inline const SettingKey<int> kBackgroundTolerance{"背景色差值", 0};
+inline const SettingKey<bool> kBackgroundCorrection{"背景矫正模式"};
+/// The brightness panel's field as typed.
+inline const SettingKey<QString> kBrightnessDifference{"亮度色差"};
+inline const SettingKey<bool> kIgnoreWhite{"忽略白色"};
+inline const SettingKey<bool> kAutoSave{"自动保存"};
+inline const SettingKey<bool> kIdCopyAutoSave{"证件复印自动保存"};
+inline const SettingKey<bool> kIdScanAutoSave{"证件扫描自动保存"};
+/// Empty: pages are named by date and time.
+inline const SettingKey<QString> kCustomName{"自定义名称"};
+inline const SettingKey<NameCounterReset> kCustomReset{"自定义重置", NameCounterReset::Never,
+                                                       {NameCounterReset::Daily, NameCounterReset::Never}};
+/// The last number used in a custom name; 64-bit so that it still counts on past the int limit.
+inline const SettingKey<qint64> kNameCounter{"命名次数", 0};
+/// The day of the last daily restart, "2024.5.7".
+inline const SettingKey<QString> kResetDate{"重置时间"};
+/// Degrees: 0, 90, 180 or 270.
+inline const SettingKey<int> kAutoRotate{"自动旋转", 0};
+inline const SettingKey<bool> kShare{"共享"};
+inline const SettingKey<bool> kSearchShare{"搜索共享"};
+inline const SettingKey<QString> kShareName{"共享名"};
+/// The shared scanners' names, each followed by the byte 0x01.
+inline const SettingKey<QString> kSharedDevices{"共享机器"};
+inline const SettingKey<QString> kShareKey{"共享密钥"};
+inline const SettingKey<bool> kIgnoreUpdates{"关闭更新"};
+inline const SettingKey<bool> kPromotionOff{"关闭广告"};
+/// Not empty once the desktop shortcut was offered.
+inline const SettingKey<QString> kShortcutOffered{"快捷方式"};
+/// Not empty once the one-time notice was shown.
+inline const SettingKey<QString> kNoticeShown{"提示信息1"};
 
 } // namespace vellumo::keys

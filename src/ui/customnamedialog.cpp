@@ -2,8 +2,8 @@
 
 #include "collection/filenaming.h"
 #include "platform/prompts.h"
+#include "settings/setting.h"
 #include "settings/settingkeys.h"
-#include "settings/settings.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -28,15 +28,16 @@ bool applyCustomNameChoice(CustomNameChoice choice, const QString& name, bool da
             prompts.message(usable.error(), PromptIcon::Error);
             return false;
         }
-        settings.write(keys::kCustomName, trimmed);
-        settings.write(keys::kCustomReset, dailyReset ? QStringLiteral("0") : QStringLiteral("1"));
+        TextSetting(settings, keys::kCustomName).set(trimmed);
+        Setting<NameCounterReset>(settings, keys::kCustomReset)
+            .set(dailyReset ? NameCounterReset::Daily : NameCounterReset::Never);
         naming.customName = trimmed;
         naming.dailyReset = dailyReset;
         naming.customNaming = true;
         return true;
     case CustomNameChoice::AutomaticNaming:
         naming.customNaming = false;
-        settings.write(keys::kCustomName, QString());
+        TextSetting(settings, keys::kCustomName).set(QString());
         return true;
     case CustomNameChoice::Cancel:
         return true;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/result.h"
-#include "platform/saneoptions.h"
-#include "platform/sanescanner.h"
+#include "platform/sane/saneoptions.h"
+#include "platform/sane/sanescanner.h"
 
 #include <QDialog>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "mainwindowfixture.h"
+#include "support/mainwindowfixture.h"
 
 #include "app/brightnesspanel.h"
 #include "app/devicepanel.h"

@@ -78,6 +78,7 @@ TEST(MakeName, NamingStateIsRestoredFromTheSettings) {
         {"ABC", "0", true, true},
         {"ABC", "1", true, false},
         {"ABC", "", true, false}, // anything but "0" means never reset
+        {"ABC", "0x", true, false},
     };
     for (const Case& c : cases) {
         settings.write(keys::kCustomName, QString::fromLatin1(c.name));

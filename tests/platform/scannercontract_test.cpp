@@ -1,8 +1,8 @@
 // The rules of the Scanner interface, held against the scripted fake that the logic tests use
 // and against the SANE scanner on the demo device, so the double cannot drift from the real one.
 #include "platform/qtpump.h"
-#include "platform/saneoptions.h"
-#include "platform/sanescanner.h"
+#include "platform/sane/saneoptions.h"
+#include "platform/sane/sanescanner.h"
 #include "support/demosane.h"
 #include "support/fakescanner.h"
 

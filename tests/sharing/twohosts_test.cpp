@@ -2,8 +2,8 @@
 
 #include "app/mainmenubar.h"
 #include "document/pagedocument.h"
-#include "platform/demoscanner.h"
-#include "platform/sanescanner.h"
+#include "platform/sane/demoscanner.h"
+#include "platform/sane/sanescanner.h"
 #include "settings/gbk.h"
 #include "sharing/messagesealer.h"
 #include "sharing/sharemessage.h"

@@ -1,6 +1,6 @@
 #include "support/demosane.h"
 
-#include "platform/demoscanner.h"
+#include "platform/sane/demoscanner.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "platform/sanescanner.h"
+#include "platform/sane/sanescanner.h"
 
-#include "platform/saneacquisition.h"
-#include "platform/sanesession.h"
-#include "platform/sanestatus.h"
+#include "platform/sane/saneacquisition.h"
+#include "platform/sane/sanesession.h"
+#include "platform/sane/sanestatus.h"
 
 #include <QHash>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "platform/qtpump.h"
-#include "platform/sanescanner.h"
-#include "platform/sanesession.h"
+#include "platform/sane/sanescanner.h"
+#include "platform/sane/sanesession.h"
 #include "support/scriptedsane.h"
 
 #include <gtest/gtest.h>

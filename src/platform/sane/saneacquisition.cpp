@@ -1,8 +1,8 @@
-#include "platform/saneacquisition.h"
+#include "platform/sane/saneacquisition.h"
 
-#include "platform/pageassembler.h"
-#include "platform/sanesession.h"
-#include "platform/sanestatus.h"
+#include "platform/sane/pageassembler.h"
+#include "platform/sane/sanesession.h"
+#include "platform/sane/sanestatus.h"
 
 #include <sane/sane.h>
 

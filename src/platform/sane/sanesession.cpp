@@ -1,4 +1,4 @@
-#include "platform/sanesession.h"
+#include "platform/sane/sanesession.h"
 
 #include <sane/sane.h>
 

@@ -1,6 +1,6 @@
-#include "platform/demoscanner.h"
+#include "platform/sane/demoscanner.h"
 
-#include "platform/sanesession.h"
+#include "platform/sane/sanesession.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/saneoptions.h"
+#include "platform/sane/saneoptions.h"
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>

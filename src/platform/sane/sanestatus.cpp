@@ -1,4 +1,4 @@
-#include "platform/sanestatus.h"
+#include "platform/sane/sanestatus.h"
 
 #include "platform/scanner.h"
 

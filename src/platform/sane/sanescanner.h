@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/saneoptions.h"
+#include "platform/sane/saneoptions.h"
 #include "platform/scanner.h"
 
 #include <QStringList>

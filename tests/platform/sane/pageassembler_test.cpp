@@ -1,4 +1,4 @@
-#include "platform/pageassembler.h"
+#include "platform/sane/pageassembler.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/demoscanner.h"
-#include "platform/sanescanner.h"
+#include "platform/sane/demoscanner.h"
+#include "platform/sane/sanescanner.h"
 #include "support/demosane.h"
 #include "ui/scanneroptionsdialog.h"
 

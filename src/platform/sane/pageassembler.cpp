@@ -1,4 +1,4 @@
-#include "platform/pageassembler.h"
+#include "platform/sane/pageassembler.h"
 
 #include "platform/colourswap.h"
 
