@@ -19,7 +19,8 @@ public:
     /// OK and Cancel; true for OK.
     virtual bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
     /// An input box that takes a whole number of at least `minimum`, starting with `initial` or
-    /// empty; nothing when cancelled. Confirmed empty, it gives `minimum`.
+    /// empty; nothing when cancelled. Confirmed without a number, it gives `initial`, or
+    /// `minimum` when it started empty.
     virtual std::optional<int> inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
                                            int minimum = 0) = 0;
     /// An input box that takes any text, starting with `initial`; nothing when cancelled.

@@ -55,7 +55,9 @@ std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& 
         return std::nullopt;
     bool whole = false;
     const int number = dialog.textValue().toInt(&whole);
-    return whole ? std::max(number, minimum) : minimum;
+    if (!whole) // empty, or a lone minus sign
+        return initial.value_or(minimum);
+    return std::max(number, minimum);
 }
 
 std::optional<QString> QtPrompts::inputText(const QString& prompt, const QString& title, const QString& initial) {

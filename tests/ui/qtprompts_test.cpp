@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 namespace vellumo::test {
@@ -44,10 +45,15 @@ TEST(QtPrompts, TheNumberBoxCanStartEmptyAndTakesOnlyDigits) {
     EXPECT_EQ(typed.shown, QString());
     EXPECT_EQ(typed.number, std::optional(15));
 
-    Answered emptied = answer([&] { return prompts.inputNumber(QStringLiteral("p"), QStringLiteral("t"), 7, 3); },
-                              [](QLineEdit* box) { box->clear(); });
+    // Confirmed without a number: what the box started with, never a far-off minimum (a turn
+    // by INT_MIN degrees for the rotation box).
+    Answered emptied = answer([&] { return prompts.inputNumber(QStringLiteral("p"), QStringLiteral("t"), 7, INT_MIN); },
+                              [](QLineEdit* box) { box->setText(QStringLiteral("-")); });
     EXPECT_EQ(emptied.shown, QStringLiteral("7"));
-    EXPECT_EQ(emptied.number, std::optional(3)); // confirmed empty: the minimum
+    EXPECT_EQ(emptied.number, std::optional(7));
+    Answered unset = answer([&] { return prompts.inputNumber(QStringLiteral("p"), QStringLiteral("t"), std::nullopt, 3); },
+                            [](QLineEdit*) {});
+    EXPECT_EQ(unset.number, std::optional(3));
 }
 
 } // namespace
