@@ -152,8 +152,10 @@ void MainMenuBar::connectStorage() {
 }
 
 void MainMenuBar::askTolerance(IntSetting& stored, int& tolerance) {
-    const auto number = m_prompts.inputNumber(QStringLiteral("请输入图像处理的允许色差值"),
-                                              QStringLiteral("设置色差值"), stored.value());
+    // An unset tolerance opens an empty box, not a "0" the user never chose.
+    const bool unset = m_settings.find(stored.key()).value_or(QString()).trimmed().isEmpty();
+    const auto number = m_prompts.inputNumber(QStringLiteral("请输入图像处理的允许色差值"), QStringLiteral("设置色差值"),
+                                              unset ? std::nullopt : std::optional(stored.value()));
     if (!number)
         return;
     stored.set(*number);

@@ -90,12 +90,16 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     };
     procedures.splitWindow = [this] {
         SplitWindow split(m_document.board().image(), m_toolbar.splitOpening(),
-                          {m_services.prompts, [this](const QImage& part) { m_saving.routine().savePicture(part); }}, this);
+                          {m_services.prompts,
+                           [this](const QImage& part) { return m_saving.routine().savePicture(part).has_value(); }},
+                          this);
         split.exec();
     };
     procedures.longImage = [this] {
-        LongImageHandOff(m_services.programDirectory, embeddedComposer(), m_services.shell)
-            .handOff(m_saving.list().allPaths());
+        const Status started = LongImageHandOff(m_services.programDirectory, embeddedComposer(), m_services.shell)
+                                   .handOff(m_saving.list().allPaths());
+        if (!started)
+            m_services.prompts.message(started.error(), PromptIcon::Error);
     };
 }
 

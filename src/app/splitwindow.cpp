@@ -235,8 +235,12 @@ void SplitWindow::scrollTo() {
 void SplitWindow::saveAll() {
     if (m_parts.partCount() == 0 || !m_services.save)
         return;
-    m_parts.saveAll(m_services.save);
-    m_services.prompts.message(QStringLiteral("图片保存成功"), PromptIcon::Information);
+    // Each failed part has already said why; the closing word must not claim success.
+    if (const int failed = m_parts.saveAll(m_services.save); failed > 0)
+        m_services.prompts.message(
+            QStringLiteral("%1 张图片中有 %2 张未能保存").arg(m_parts.partCount()).arg(failed), PromptIcon::Error);
+    else
+        m_services.prompts.message(QStringLiteral("图片保存成功"), PromptIcon::Information);
 }
 
 void SplitWindow::report(const Status& status) {

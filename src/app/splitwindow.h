@@ -52,8 +52,9 @@ class SplitWindow final : public QDialog {
 public:
     struct Services {
         Prompts& prompts;
-        /// Saves one picture as the main save does (name, format, folder, scan list).
-        std::function<void(const QImage& picture)> save;
+        /// Saves one picture as the main save does (name, format, folder, scan list); true when
+        /// it was saved.
+        std::function<bool(const QImage& picture)> save;
     };
 
     SplitWindow(const QImage& page, SplitOpening opening, Services services, QWidget* parent = nullptr);

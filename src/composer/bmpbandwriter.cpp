@@ -1,9 +1,17 @@
 #include "composer/bmpbandwriter.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/fdio.h"
+#include "platform/systemerror.h"
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QRect>
+
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vellumo {
 
@@ -15,36 +23,70 @@ constexpr qint64 kHeaderBytes = 54;
 
 } // namespace
 
-BmpBandWriter::BmpBandWriter(const QString& path, QSize size) : m_file(path), m_size(size) {
+BmpBandWriter::BmpBandWriter(const QString& path, QSize size) : m_path(path), m_size(size) {
     const QByteArray header = bmp24Header(size.width(), size.height(), kDotsPerMeter, kDotsPerMeter);
     if (header.isEmpty() || !checkPictureSize(size.width(), size.height())) {
         m_status = Status::failure(QStringLiteral("合成图片尺寸 %1 × %2 超出限制").arg(size.width()).arg(size.height()));
         return;
     }
     m_stride = bmp24Stride(size.width());
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        m_status = failed(QStringLiteral("无法创建文件"));
+    // A new file beside the target under a random name, with the mode the umask gives.
+    const QByteArray target = QFile::encodeName(path);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        m_temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        error = m_fd < 0 ? errno : 0;
+    }
+    if (m_fd < 0) {
+        m_temporary.clear();
+        m_status = failed(QStringLiteral("无法创建文件"), error);
         return;
     }
     // Every byte not written by a band, the row padding included, reads as 0.
-    if (m_file.write(header) != header.size() || !m_file.resize(kHeaderBytes + m_stride * size.height()))
-        m_status = failed(QStringLiteral("无法写入文件"));
+    error = writeFully(m_fd, header, 0);
+    if (error == 0 && ::ftruncate(m_fd, off_t(kHeaderBytes + m_stride * size.height())) != 0)
+        error = errno;
+    if (error != 0)
+        m_status = failed(QStringLiteral("无法写入文件"), error);
 }
 
-Status BmpBandWriter::failed(const QString& what) {
-    const QString reason = m_file.errorString();
-    m_file.cancelWriting();
-    return Status::failure(QStringLiteral("%1：%2（%3）").arg(what, m_file.fileName(), reason));
+BmpBandWriter::~BmpBandWriter() {
+    discard();
 }
 
+void BmpBandWriter::discard() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+Status BmpBandWriter::failed(const QString& what, int error) {
+    discard();
+    return Status::failure(QStringLiteral("%1：%2（%3）").arg(what, m_path, systemErrorText(error)));
+}
+
+// Rows of one band follow each other in the file when written bottom-up: they are gathered and
+// written together, not with a system call each.
 Status BmpBandWriter::writeRow(int y, int x, const uchar* bytes, qint64 count) {
+    constexpr qsizetype kGathered = 1 << 20;
     const qint64 offset = kHeaderBytes + qint64(m_size.height() - 1 - y) * m_stride + qint64(x) * 3;
-    // Rows of one band follow each other in the file when written bottom-up: no seek then.
-    if (m_file.pos() != offset && !m_file.seek(offset))
-        return failed(QStringLiteral("无法写入文件"));
-    if (m_file.write(reinterpret_cast<const char*>(bytes), count) != count)
-        return failed(QStringLiteral("无法写入文件"));
+    if (offset != m_pendingOffset + m_pending.size() || m_pending.size() + count > kGathered) {
+        if (Status flushed = flush(); !flushed)
+            return flushed;
+        m_pendingOffset = offset;
+    }
+    m_pending.append(reinterpret_cast<const char*>(bytes), count);
     return {};
+}
+
+Status BmpBandWriter::flush() {
+    const int error = writeFully(m_fd, m_pending, m_pendingOffset);
+    m_pending.clear();
+    return error == 0 ? Status() : failed(QStringLiteral("无法写入文件"), error);
 }
 
 Status BmpBandWriter::writeBand(const QImage& band, QPoint at) {
@@ -85,10 +127,17 @@ Status BmpBandWriter::fillBand(QRect area, quint32 colour) {
 }
 
 Status BmpBandWriter::commit() {
-    if (!m_status)
+    if (!m_status || !(m_status = flush()))
         return m_status;
-    if (!m_file.commit())
-        return m_status = Status::failure(QStringLiteral("无法保存文件：%1（%2）").arg(m_file.fileName(), m_file.errorString()));
+    int error = ::fsync(m_fd) == 0 ? 0 : errno;
+    if (::close(m_fd) != 0 && error == 0)
+        error = errno;
+    m_fd = -1;
+    if (error == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
+        error = errno;
+    if (error != 0)
+        return m_status = failed(QStringLiteral("无法保存文件"), error);
+    m_temporary.clear();
     return {};
 }
 

@@ -125,6 +125,11 @@ void ComposerSession::compose(ComposeAxis axis, int fixedSide, int maxLength) {
     for (const InputRow& row : rows)
         sizes.push_back(row.size);
     const CompositionPlan plan = planComposition(axis, fixedSide, maxLength, sizes);
+    if (plan.loweredMaxLength)
+        m_s.prompts.message(QStringLiteral("最大长度 %1 超出图片尺寸上限，已按 %2 合成")
+                                .arg(maxLength)
+                                .arg(*plan.loweredMaxLength),
+                            PromptIcon::Information);
     std::vector<int> unreadable;
     QString newest;
     for (const PlannedOutput& output : plan.outputs) {

@@ -20,9 +20,10 @@ CompositionPlan planComposition(ComposeAxis axis, int fixedSide, int maxLength,
                                 const std::vector<std::optional<QSize>>& sizes) {
     fixedSide = std::clamp(fixedSide, 1, kMaxParameter);
     maxLength = std::clamp(maxLength, 1, kMaxParameter);
-    maxLength = int(std::min<qint64>(maxLength, kMaxPictureArea / fixedSide));
-
     CompositionPlan plan;
+    if (const qint64 limit = kMaxPictureArea / fixedSide; limit < maxLength)
+        plan.loweredMaxLength = maxLength = int(limit);
+
     PlannedOutput current;
     int length = 0; // 0: nothing drawn on the current output yet
     auto close = [&] {

@@ -28,6 +28,8 @@ struct CompositionPlan {
     std::vector<int> unmeasured;
     /// Rows whose picture alone would make an output beyond the picture limits: left out.
     std::vector<int> oversized;
+    /// The maximum length used, when the picture area limit lowered the one asked for.
+    std::optional<int> loweredMaxLength;
 };
 
 /// Lays the pictures out from their sizes alone, before a pixel is read. Each picture is scaled

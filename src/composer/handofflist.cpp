@@ -6,10 +6,11 @@ namespace vellumo {
 
 QStringList readHandOffList(const QString& listFile) {
     constexpr int kMaxKey = 99999;
-    const IniFile file(listFile);
+    // One read for the whole list: a file written a moment ago would be parsed again per key.
+    const QHash<QString, QString> values = IniFile(listFile).section(QStringLiteral("图片"));
     QStringList paths;
     for (int key = 1; key <= kMaxKey; ++key) {
-        const QString path = file.read(QStringLiteral("图片"), QString::number(key));
+        const QString path = values.value(QString::number(key));
         if (path.isEmpty())
             break;
         paths << path;

@@ -63,9 +63,11 @@ bool SplitParts::save(int tab, const Saver& save) const {
     return true;
 }
 
-void SplitParts::saveAll(const Saver& save) const {
+int SplitParts::saveAll(const Saver& save) const {
+    int failed = 0;
     for (const SplitPart& part : m_parts)
-        save(part.shown);
+        failed += save(part.shown) ? 0 : 1;
+    return failed;
 }
 
 } // namespace vellumo

@@ -38,11 +38,12 @@ public:
     /// Every part, in order; a part that fails is left as it was and the rest go on.
     void correctAll();
 
-    using Saver = std::function<void(const QImage& picture)>;
+    /// Saves one picture; true when it was saved.
+    using Saver = std::function<bool(const QImage& picture)>;
     /// Hands the tab's picture to `save`; false on the main image, where nothing is saved.
     bool save(int tab, const Saver& save) const;
-    /// Hands every part's picture to `save`, in order.
-    void saveAll(const Saver& save) const;
+    /// Hands every part's picture to `save`, in order; how many of them were not saved.
+    int saveAll(const Saver& save) const;
 
 private:
     QImage m_main;

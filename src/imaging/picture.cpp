@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 
 namespace vellumo {
 
@@ -16,6 +17,18 @@ constexpr int kAllocationLimitMb = int(kMaxPictureArea * 4 / (1024 * 1024)) + 1;
 
 bool isAcceptedFormat(const QByteArray& format) {
     return format == "jpeg" || format == "jpg" || format == "png" || format == "gif";
+}
+
+/// Pages are paper: a transparent pixel is the white it prints on, not the black its colour
+/// bytes often hold, wherever the picture goes next (the board, a composed picture, a PDF).
+QImage onWhite(const QImage& image) {
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.setDotsPerMeterX(image.dotsPerMeterX());
+    paper.setDotsPerMeterY(image.dotsPerMeterY());
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, image);
+    return paper;
 }
 
 } // namespace
@@ -43,6 +56,8 @@ Result<Picture> Picture::fromBytes(const QByteArray& bytes) {
     QImage image = reader.read();
     if (image.isNull())
         return Result<Picture>::failure(QStringLiteral("图片数据已损坏"));
+    if (image.hasAlphaChannel())
+        image = onWhite(image);
     return Picture(std::move(image));
 }
 

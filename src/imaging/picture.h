@@ -23,7 +23,8 @@ public:
     bool isNull() const { return m_image.isNull(); }
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
-    /// The pixels in whatever format the decoder gave (BMP: Format_RGB32).
+    /// The pixels in whatever format the decoder gave (BMP: Format_RGB32), never with an alpha
+    /// channel: transparent parts are laid on white.
     const QImage& image() const { return m_image; }
 
 private:

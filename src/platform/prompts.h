@@ -18,8 +18,10 @@ public:
     virtual void message(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
     /// OK and Cancel; true for OK.
     virtual bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) = 0;
-    /// An input box that takes a whole number of at least `minimum`; nothing when cancelled.
-    virtual std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial,
+    /// An input box that takes a whole number of at least `minimum`, starting with `initial` or
+    /// empty; nothing when cancelled. Confirmed without a number, it gives `initial`, or
+    /// `minimum` when it started empty.
+    virtual std::optional<int> inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
                                            int minimum = 0) = 0;
     /// An input box that takes any text, starting with `initial`; nothing when cancelled.
     virtual std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) = 0;

@@ -2,6 +2,7 @@
 
 #include "settings/gbk.h"
 #include "settings/inisyntax.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 #include <QDebug>
@@ -74,6 +75,8 @@ bool writeAll(int fd, View data) {
         const ssize_t put = ::write(fd, data.data() + done, static_cast<size_t>(data.size() - done));
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = ENOSPC; // nothing taken without an error number: the disk is full
         if (put <= 0)
             return false;
         done += put;
@@ -148,7 +151,8 @@ struct LockedFile {
 // Writers replace the file by rename, so after the wait for the lock the path may name
 // a newer file than the one locked: then lock that one instead. The path is the end of
 // any chain of links; a link put in its place meanwhile is refused, not replaced.
-std::optional<LockedFile> lockFile(const QByteArray& path) {
+// On failure `error` holds the error number.
+std::optional<LockedFile> lockFile(const QByteArray& path, int& error) {
     for (int attempt = 0; attempt < 10000; ++attempt) {
         LockedFile locked;
         locked.fd = FileDescriptor(
@@ -156,15 +160,24 @@ std::optional<LockedFile> lockFile(const QByteArray& path) {
         locked.created = locked.fd.valid();
         if (!locked.fd.valid() && errno == EEXIST)
             locked.fd = FileDescriptor(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-        if (!locked.fd.valid() || !isRegularFile(locked.fd.get(), &locked.info))
+        if (!locked.fd.valid()) {
+            error = errno;
             return std::nullopt;
-        if (flockRetrying(locked.fd.get()) != 0)
+        }
+        if (!isRegularFile(locked.fd.get(), &locked.info)) {
+            error = EINVAL;
             return std::nullopt;
+        }
+        if (flockRetrying(locked.fd.get()) != 0) {
+            error = errno;
+            return std::nullopt;
+        }
         struct stat current {};
         if (::lstat(path.constData(), &current) == 0 && current.st_dev == locked.info.st_dev
             && current.st_ino == locked.info.st_ino)
             return locked;
     }
+    error = EBUSY;
     return std::nullopt;
 }
 
@@ -181,20 +194,22 @@ QByteArray folderOf(const QByteArray& path) {
 // (median 0.38 against 0.59 ms on an idle disk, 7 against 10 ms on a busy one;
 // bench/settings_bench), and writes run on the window's thread for every slider step.
 // After a power cut the file may still be the previous whole version.
-bool replaceFile(const QByteArray& path, const struct stat& original, View content) {
+// Returns 0, or the error number of the step that failed.
+int replaceFile(const QByteArray& path, const struct stat& original, View content) {
     QByteArray pattern = path + QByteArrayLiteral(".XXXXXX");
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd.valid())
-        return false;
+        return errno;
     [[maybe_unused]] const int owned = ::fchown(fd.get(), original.st_uid, original.st_gid);
     const bool written = ::fchmod(fd.get(), original.st_mode & 07777) == 0 && writeAll(fd.get(), content)
         && ::fsync(fd.get()) == 0;
+    int error = written ? 0 : errno;
     fd.reset();
-    if (!written || ::rename(pattern.constData(), path.constData()) != 0) {
+    if (written && ::rename(pattern.constData(), path.constData()) != 0)
+        error = errno;
+    if (error != 0)
         ::unlink(pattern.constData());
-        return false;
-    }
-    return true;
+    return error;
 }
 
 // Where a chain of symbolic links ends, as open() would reach it.
@@ -218,11 +233,15 @@ std::optional<LinkEnd> followLinks(QByteArray path) {
             return LinkEnd{path, false};
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.constData(), target, sizeof target);
-        if (length <= 0 || static_cast<size_t>(length) == sizeof target)
+        if (length <= 0 || static_cast<size_t>(length) == sizeof target) {
+            if (length > 0)
+                errno = ENAMETOOLONG;
             return std::nullopt;
+        }
         const QByteArray next(target, length);
         path = next.startsWith('/') ? next : folderOf(path) + '/' + next;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -291,6 +310,33 @@ QString IniFile::read(const QString& section, const QString& key) const {
     return find(section, key).value_or(QString());
 }
 
+// Every write: the file at the end of its links, locked, read, changed by `edit` and replaced.
+// Returns 0, or the error number of the step that failed.
+int IniFile::edit(const std::function<std::optional<QByteArray>(const QByteArray&)>& change) const {
+    const std::optional<LinkEnd> end = followLinks(QFile::encodeName(m_path));
+    if (!end)
+        return errno;
+    if (end->dangling) {
+        reportDangling(end->path);
+        return ENOENT;
+    }
+    const QByteArray& path = end->path;
+    int error = 0;
+    std::optional<LockedFile> locked = lockFile(path, error);
+    if (!locked)
+        return error;
+    const std::optional<QByteArray> data = readAll(locked->fd.get());
+    if (!data) {
+        error = errno;
+    } else if (const std::optional<QByteArray> updated = change(*data)) {
+        error = replaceFile(path, locked->info, *updated);
+    }
+    // A file created only to be locked must not outlive a failed write.
+    if (error != 0 && locked->created)
+        ::unlink(path.constData());
+    return error;
+}
+
 bool IniFile::write(const QString& section, const QString& key, const QString& value) const {
     const QByteArray sectionBytes = gbk::encode(section);
     const QByteArray keyBytes = gbk::encode(key);
@@ -299,27 +345,46 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     const View keyName = trimmed(keyBytes);
     if (!inisyntax::writable(sectionName, keyName, valueBytes))
         return false;
+    return edit([&](const QByteArray& data) { return inisyntax::withValue(data, sectionName, keyName, valueBytes); })
+        == 0;
+}
 
-    const std::optional<LinkEnd> end = followLinks(QFile::encodeName(m_path));
-    if (!end)
-        return false;
-    if (end->dangling) {
-        reportDangling(end->path);
-        return false;
+bool IniFile::canHold(const QString& value) {
+    return inisyntax::writable("s", "k", gbk::encode(value));
+}
+
+Status IniFile::writeKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries) const {
+    const QByteArray sectionBytes = gbk::encode(section);
+    const View sectionName = trimmed(sectionBytes);
+    std::vector<std::pair<QByteArray, QByteArray>> encoded;
+    encoded.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        const QByteArray keyBytes = gbk::encode(key);
+        QByteArray valueBytes = gbk::encode(value);
+        if (!inisyntax::writable(sectionName, trimmed(keyBytes), valueBytes))
+            return Status::failure(QStringLiteral("无法写入文件 %1（“%2”的值含有换行或空字符）").arg(m_path, key));
+        encoded.emplace_back(trimmed(keyBytes).toByteArray(), std::move(valueBytes));
     }
-    const QByteArray& path = end->path;
-    std::optional<LockedFile> locked = lockFile(path);
-    if (!locked)
-        return false;
-    const std::optional<QByteArray> data = readAll(locked->fd.get());
-    std::optional<QByteArray> updated;
-    if (data)
-        updated = inisyntax::withValue(*data, sectionName, keyName, valueBytes);
-    const bool ok = data && (!updated || replaceFile(path, locked->info, *updated));
-    // A file created only to be locked must not outlive a failed write.
-    if (!ok && locked->created)
-        ::unlink(path.constData());
-    return ok;
+    const int error =
+        edit([&](const QByteArray& data) { return inisyntax::withValues(data, sectionName, encoded); });
+    if (error != 0)
+        return Status::failure(QStringLiteral("无法写入文件 %1（%2）").arg(m_path, systemErrorText(error)));
+    return {};
+}
+
+QHash<QString, QString> IniFile::section(const QString& section) const {
+    const QByteArray sectionBytes = gbk::encode(section);
+    QHash<QString, QString> values;
+    const std::lock_guard lock(m_state->mutex);
+    if (!m_state->refresh(QFile::encodeName(m_path)))
+        return values;
+    const auto entries = m_state->index.constFind(inisyntax::folded(trimmed(sectionBytes)));
+    if (entries == m_state->index.cend())
+        return values;
+    for (auto entry = entries->cbegin(); entry != entries->cend(); ++entry)
+        if (!entry.value().contains('\0'))
+            values.insert(gbk::decode(entry.key()), gbk::decode(entry.value()));
+    return values;
 }
 
 } // namespace vellumo

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vellumo {
 
@@ -36,10 +42,23 @@ public:
     /// outright (false, nothing touched): a section, key or value holding CR, LF or NUL, and
     /// a key that is empty or starts a section header or a comment.
     bool write(const QString& section, const QString& key, const QString& value) const;
+    /// Whether write() takes this value (no CR, LF or NUL in it).
+    static bool canHold(const QString& value);
+    /// Sets the keys of one section in order, as write() would one after another, in one
+    /// replacement of the file: a long list costs one lock, one flush and one rename, and a
+    /// reader sees all of the new values or none. Refused outright (nothing touched) when any
+    /// entry would be refused by write(). On failure the file is left as it was and the error
+    /// text says why, in the user's language.
+    Status writeKeys(const QString& section, const std::vector<std::pair<QString, QString>>& entries) const;
+    /// Every key of the section with its value, from one read of the file: many keys of a
+    /// freshly written file would otherwise cost one parse each. Keys come as they compare
+    /// (ASCII letters lowered); a value holding a NUL byte is left out, as find() leaves it out.
+    QHash<QString, QString> section(const QString& section) const;
 
 private:
     struct State;
     void reportDangling(const QByteArray& missing) const;
+    int edit(const std::function<std::optional<QByteArray>(const QByteArray&)>& change) const;
 
     QString m_path;
     std::shared_ptr<State> m_state;

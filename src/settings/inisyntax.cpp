@@ -205,6 +205,82 @@ std::optional<QByteArray> withValue(const QByteArray& data, View section, View k
     return result;
 }
 
+std::optional<QByteArray> withValues(const QByteArray& data, View section,
+                                     const std::vector<std::pair<QByteArray, QByteArray>>& entries) {
+    const View all(data);
+    const std::vector<Line> lines = splitLines(all);
+    const int count = static_cast<int>(lines.size());
+    const auto text = [&](int i) { return all.sliced(lines[size_t(i)].start, lines[size_t(i)].length); };
+    // Where the first section of that name lies, and the first line of each key in it.
+    int header = -1;
+    int end = count;
+    QHash<QByteArray, int> keyLines;
+    for (int i = 0; i < count; ++i) {
+        const Parsed parsed = parseLine(text(i));
+        if (parsed.kind == Kind::Section) {
+            if (header >= 0) {
+                end = i;
+                break;
+            }
+            if (sameName(parsed.name, section))
+                header = i;
+        } else if (parsed.kind == Kind::Entry && header >= 0) {
+            const QByteArray name = folded(parsed.name);
+            if (!keyLines.contains(name))
+                keyLines.insert(name, i);
+        }
+    }
+    // The last value of each key wins, as it would one write after another.
+    QHash<int, QByteArray> replaced;
+    std::vector<QByteArray> added;
+    QHash<QByteArray, size_t> addedAt;
+    for (const auto& [key, value] : entries) {
+        const QByteArray name = folded(trimmed(key));
+        if (const auto line = keyLines.constFind(name); line != keyLines.cend()) {
+            replaced.insert(*line, parseLine(text(*line)).name.toByteArray() + '=' + value);
+        } else if (const auto at = addedAt.constFind(name); at != addedAt.cend()) {
+            added[*at] = trimmed(key).toByteArray() + '=' + value;
+        } else {
+            addedAt.insert(name, added.size());
+            added.push_back(trimmed(key).toByteArray() + '=' + value);
+        }
+    }
+    bool changed = !added.empty();
+    for (auto it = replaced.cbegin(); it != replaced.cend() && !changed; ++it)
+        changed = it.value() != text(it.key());
+    if (!changed)
+        return std::nullopt;
+
+    QByteArray addedLines;
+    for (const QByteArray& line : added)
+        addedLines.append(line).append(kLineEnd);
+    QByteArray result;
+    result.reserve(data.size() + addedLines.size() + 64);
+    if (header < 0) {
+        result = data;
+        if (!result.isEmpty() && !result.endsWith('\n') && !result.endsWith('\r'))
+            result.append(kLineEnd);
+        return result.append('[').append(section.toByteArray()).append(']').append(kLineEnd).append(addedLines);
+    }
+    // New keys go after the section's last non-blank line, so blank lines that part sections stay between them.
+    int after = header;
+    for (int i = header + 1; i < end; ++i)
+        if (!trimmed(text(i)).isEmpty())
+            after = i;
+    for (int i = 0; i < count; ++i) {
+        const Line& line = lines[size_t(i)];
+        const auto replacement = replaced.constFind(i);
+        result.append(replacement != replaced.cend() ? View(*replacement) : text(i));
+        result.append(all.sliced(line.start + line.length, line.terminator));
+        if (i == after && !addedLines.isEmpty()) {
+            if (line.terminator == 0)
+                result.append(kLineEnd);
+            result.append(addedLines);
+        }
+    }
+    return result;
+}
+
 bool writable(View section, View key, View value) {
     if (key.isEmpty() || key.contains('=') || key[0] == '[' || key[0] == ';')
         return false;

@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 /// The text of an INI file with Windows private-profile semantics. The file is kept as raw
 /// bytes; only the names and the value asked for are looked at, so bytes that are not valid
@@ -32,6 +34,11 @@ Index indexOf(View data);
 /// and the line end found there, or appended to its section, or a new section at the end.
 /// Nothing when the file already holds exactly this line.
 std::optional<QByteArray> withValue(const QByteArray& data, View section, View key, View value);
+
+/// The file with every key set in order, as withValue() one key after another would leave it,
+/// in one pass over the file (a long list set key by key costs a pass per key). Keys are trimmed.
+std::optional<QByteArray> withValues(const QByteArray& data, View section,
+                                     const std::vector<std::pair<QByteArray, QByteArray>>& entries);
 
 /// False for names and values that would change the meaning of other lines, and for any
 /// holding a NUL byte.

@@ -6,6 +6,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QIntValidator>
+#include <QLineEdit>
 
 #include <limits>
 #include <QMessageBox>
@@ -39,13 +41,23 @@ bool QtPrompts::confirm(const QString& text, PromptIcon icon, const QString& tit
     return box.exec() == QMessageBox::Ok;
 }
 
-std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& title, int initial, int minimum) {
-    bool ok = false;
-    const int number = QInputDialog::getInt(m_parent, titleOr(title), prompt, initial, minimum,
-                                            std::numeric_limits<int>::max(), 1, &ok);
-    if (!ok)
+std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
+                                          int minimum) {
+    // A text box held to digits rather than a spin box, which cannot start empty.
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(initial ? QString::number(*initial) : QString());
+    if (auto* box = dialog.findChild<QLineEdit*>())
+        box->setValidator(new QIntValidator(minimum, std::numeric_limits<int>::max(), box));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return number;
+    bool whole = false;
+    const int number = dialog.textValue().toInt(&whole);
+    if (!whole) // empty, or a lone minus sign
+        return initial.value_or(minimum);
+    return std::max(number, minimum);
 }
 
 std::optional<QString> QtPrompts::inputText(const QString& prompt, const QString& title, const QString& initial) {

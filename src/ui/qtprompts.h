@@ -14,7 +14,8 @@ public:
 
     void message(const QString& text, PromptIcon icon, const QString& title = {}) override;
     bool confirm(const QString& text, PromptIcon icon, const QString& title = {}) override;
-    std::optional<int> inputNumber(const QString& prompt, const QString& title, int initial, int minimum) override;
+    std::optional<int> inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
+                                   int minimum) override;
     std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;

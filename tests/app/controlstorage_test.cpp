@@ -140,8 +140,11 @@ const WriteCase kWriteCases[] = {
          w.prompts.numberAnswers = {15};
          w.menus().items().colourTolerance->trigger();
          EXPECT_EQ(w.document().scan().colourTolerance, 15);
-         EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|0"));
-         w.menus().items().backgroundTolerance->trigger(); // cancelled: nothing changes
+         EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|")); // unset: an empty box
+         w.menus().items().colourTolerance->trigger(); // cancelled: nothing changes
+         EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|15"));
+         w.menus().items().backgroundTolerance->trigger();
+         EXPECT_EQ(w.prompts.shown.back().title, QStringLiteral("设置色差值|"));
      }, {{"色差值", "15"}, {"背景色差值", ""}}},
     {"PromotionToggleOffThenOn", [](SettledWindow& w) {
          QTest::mouseClick(w.promotion().toggle(), Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "settings/inifile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,22 @@ TEST(LongImageHandOff, ButtonEightHandsEveryListedPageToTheCarriedComposer) {
     EXPECT_TRUE(fileBytes(program + QStringLiteral("/Joinaro")) == built);
     EXPECT_TRUE(QFile::permissions(program + QStringLiteral("/Joinaro")) & QFileDevice::ExeOwner);
     EXPECT_TRUE(f.prompts.shown.empty());
+}
+
+TEST(LongImageHandOff, ButtonEightSaysWhyWhenTheListCannotBeWrittenAndStartsNothing) {
+    MainWindowFixture f;
+    f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n"));
+    f.open();
+    f.window->saving().list().append(f.home.root() + "/1.jpg");
+    ASSERT_TRUE(QDir(f.home.program()).mkdir(QStringLiteral("hc.ini"))); // cannot be replaced
+
+    f.toolbar().menus().composeLongImage->trigger();
+    f.window->pressMainButton(MainButton::Compose);
+
+    EXPECT_TRUE(f.shell.started.empty());
+    ASSERT_EQ(f.prompts.shown.size(), 1u);
+    EXPECT_TRUE(f.prompts.shown[0].text.contains(QStringLiteral("长图合成程序未启动"))) << f.prompts.shown[0].text.toStdString();
+    EXPECT_EQ(f.prompts.shown[0].icon, PromptIcon::Error);
 }
 
 } // namespace

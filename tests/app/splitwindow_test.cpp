@@ -40,12 +40,21 @@ void mouse(QWidget* board, QEvent::Type type, QPoint at) {
 struct SplitFixture {
     explicit SplitFixture(SplitOpening opening = {SplitKind::HorizontalHalves, false}, QImage picture = positions(1000, 700))
         : page(std::move(picture)),
-          window(page, opening, {prompts, [this](const QImage& part) { saved.push_back(part); }}) {
+          window(page, opening, {prompts, [this](const QImage& part) {
+                     if (refused.contains(int(saved.size() + failed))) {
+                         ++failed;
+                         return false;
+                     }
+                     saved.push_back(part);
+                     return true;
+                 }}) {
         window.show(); // the resize rule runs when the window is shown
     }
 
     ScriptedPrompts prompts;
     std::vector<QImage> saved;
+    QList<int> refused; ///< which saves, counted from 0, fail
+    int failed = 0;
     QImage page;
     SplitWindow window;
 };
@@ -113,6 +122,16 @@ TEST(SplitWindow, SavingOnTheMainImageDoesNothingAndSaveAllSavesEveryPart) {
     EXPECT_EQ(f.saved[1], f.page.copy(0, 0, 500, 350));
     EXPECT_EQ(f.prompts.texts(), QStringList{QStringLiteral("图片保存成功")});
     EXPECT_EQ(f.prompts.shown.back().icon, PromptIcon::Information);
+}
+
+// A read-only folder used to give an error box per part and then "图片保存成功".
+TEST(SplitWindow, SaveAllClaimsSuccessOnlyWhenEveryPartWasSaved) {
+    SplitFixture f({SplitKind::Ninths, false});
+    f.refused = {1, 4, 8};
+    f.window.action(SplitButton::SaveAll)->trigger();
+    EXPECT_EQ(f.saved.size(), 6u);
+    EXPECT_EQ(f.prompts.texts(), QStringList{QStringLiteral("9 张图片中有 3 张未能保存")});
+    EXPECT_EQ(f.prompts.shown.back().icon, PromptIcon::Error);
 }
 
 TEST(SplitWindow, WithoutAPageEveryActionDoesNothing) {

@@ -3,11 +3,17 @@
 #include "settings/gbk.h"
 #include "settings/inifile.h"
 #include "support/doubles.h"
+#include "support/folderevents.h"
+#include "support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/inotify.h>
+#include <vector>
 
 using namespace vellumo;
 using vellumo::test::RecordingShell;
@@ -22,7 +28,8 @@ struct HandOffFixture {
     RecordingShell shell;
     HandOffFixture() { QDir().mkpath(program); }
 
-    void handOff(const QStringList& paths) { LongImageHandOff(program, kComposer, shell).handOff(paths); }
+    /// The error text; empty when the composer was started.
+    QString handOff(const QStringList& paths) { return LongImageHandOff(program, kComposer, shell).handOff(paths).error(); }
     QString key(int number) const {
         return IniFile(program + QStringLiteral("/hc.ini")).find(QStringLiteral("图片"), QString::number(number))
             .value_or(QStringLiteral("<missing>"));
@@ -83,12 +90,65 @@ TEST(LongImageHandOff, WritesARunnableComposerOnlyWhenMissing) {
     EXPECT_EQ(f.shell.started.size(), 2u);
 }
 
-TEST(LongImageHandOff, AnUnwritableProgramDirectoryStillStartsSilently) {
+// A composer started on a list that could not be rewritten would show the previous hand-off's
+// pictures as the current ones; one that cannot run would leave button 8 doing nothing.
+TEST(LongImageHandOff, NothingIsStartedWhenTheListOrTheComposerFailsAndTheTextSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(HandOffFixture&)> spoil;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {"program directory missing", [](HandOffFixture& f) { f.program = f.dir.path() + QStringLiteral("/missing/folder"); },
+         QStringLiteral("无法写入长图合成程序")},
+        {"list cannot be replaced", [](HandOffFixture& f) { QDir(f.program).mkdir(QStringLiteral("hc.ini")); },
+         QStringLiteral("hc.ini（这是一个文件夹）\n长图合成程序未启动")},
+        {"composer without its run bit", [](HandOffFixture& f) {
+             test::writeFileBytes(f.program + QStringLiteral("/Joinaro"), "#!/bin/sh\n");
+             QFile::setPermissions(f.program + QStringLiteral("/Joinaro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         }, QStringLiteral("Joinaro（文件没有运行权限）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandOffFixture f;
+        c.spoil(f);
+        const QString error = f.handOff({"/a1"});
+        EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
+        EXPECT_TRUE(f.shell.started.empty());
+    }
+}
+
+// A list owned by another user: the composer would open with the previous hand-off's pages.
+TEST(LongImageHandOff, AListThatCannotBeRewrittenKeepsTheComposerFromStartingOnOldPages) {
     HandOffFixture f;
-    f.program = f.dir.path() + QStringLiteral("/missing/folder");
-    f.handOff({"/a1"});
-    EXPECT_FALSE(QFile::exists(f.program + QStringLiteral("/Joinaro")));
-    EXPECT_EQ(f.shell.started.size(), 1u);
+    ASSERT_EQ(f.handOff({"/old1", "/old2"}), QString());
+    f.shell.started.clear();
+    ASSERT_TRUE(QFile::setPermissions(f.program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const std::optional<int> outcome = test::runWithoutPrivileges([&] {
+        const QString error = f.handOff({"/new"});
+        return (f.shell.started.size() == 1 ? 1 : 0) + (error.contains(QStringLiteral("hc.ini（没有访问权限）")) ? 2 : 0);
+    });
+    QFile::setPermissions(f.program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, 2) << "1: started on the old list; 2: the reason told";
+    EXPECT_EQ(f.key(1), QStringLiteral("/old1"));
+}
+
+// One replacement of the list for the whole hand-off: a rewrite per key made a list of 500
+// pages take seconds, with the window frozen meanwhile.
+TEST(LongImageHandOff, ALongListIsWrittenInOneReplacement) {
+    HandOffFixture f;
+    f.handOff({"/old"});
+    QStringList paths;
+    for (int i = 1; i <= 500; ++i)
+        paths << QStringLiteral("/扫描/%1.jpg").arg(i);
+    const int renames = test::countFolderEvents(f.program, QStringLiteral("hc.ini"), IN_MOVED_TO, [&] {
+        EXPECT_EQ(f.handOff(paths), QString());
+    });
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(f.key(1), QStringLiteral("/扫描/1.jpg"));
+    EXPECT_EQ(f.key(500), QStringLiteral("/扫描/500.jpg"));
+    EXPECT_EQ(f.key(501), QString());
 }
 
 } // namespace

@@ -238,3 +238,30 @@ TEST_F(PdfWriterTest, AnExistingDocumentIsReplacedAndAnEmptyListGivesNoPages) {
 }
 
 } // namespace
+
+namespace {
+
+// A PNG page goes into the document as it is; its transparent parts must print as the paper's
+// white, not as the black their colour bytes hold.
+TEST_F(PdfWriterTest, TransparentPartsOfAPngPagePrintWhite) {
+    QImage clear(64, 48, QImage::Format_ARGB32);
+    clear.fill(qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            clear.setPixel(x, y, qRgba(0, 0, 255, 255));
+    const QString png = input(QStringLiteral("clear.png"));
+    ASSERT_TRUE(writeFileBytes(png, test::pngWithAlpha(clear)));
+    const QString pdf = m_out + QStringLiteral("/clear.pdf");
+    ASSERT_EQ(writePdf({png}, pdf, m_home.program()), QString());
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, m_out + QStringLiteral("/shown")});
+    ASSERT_TRUE(render.waitForFinished(30000) && render.exitCode() == 0) << render.readAllStandardError().toStdString();
+    const QImage shown(m_out + QStringLiteral("/shown.png"));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) | 0xFF000000u, qRgb(255, 255, 255));
+    EXPECT_EQ(shown.pixel(shown.width() / 2, 1) | 0xFF000000u, qRgb(0, 0, 255));
+}
+
+} // namespace

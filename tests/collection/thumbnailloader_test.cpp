@@ -58,6 +58,15 @@ TEST_F(ThumbnailLoader, EveryPictureKindGivesAThumbnailOfNinetyPixels) {
     }
 }
 
+// The PDF window shows a PNG page as it prints: transparency on white paper.
+TEST_F(ThumbnailLoader, TransparentPartsOfAPngShowWhite) {
+    QImage clear(120, 60, QImage::Format_ARGB32);
+    clear.fill(qRgba(0, 0, 0, 0));
+    const auto thumbnail = loadThumbnail(file("clear.png", vellumo::test::pngWithAlpha(clear)));
+    ASSERT_TRUE(thumbnail.ok()) << thumbnail.error().toStdString();
+    EXPECT_EQ(thumbnail->convertToFormat(QImage::Format_RGB32).pixel(45, 20), qRgb(255, 255, 255));
+}
+
 TEST_F(ThumbnailLoader, ManyPagesKeepTheirOrderAndAMissingOneStaysEmpty) {
     QStringList paths;
     for (int i = 0; i < 7; ++i) {

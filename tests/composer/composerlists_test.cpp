@@ -4,8 +4,10 @@
 #include "composer/composerparameters.h"
 #include "composer/handofflist.h"
 #include "settings/gbk.h"
+#include "support/folderevents.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 using namespace vellumo;
 using namespace vellumo::test;
@@ -42,6 +44,22 @@ TEST(HandOffList, ReadsKeysUpwardUntilTheFirstEmptyOne) {
         EXPECT_EQ(readHandOffList(file), c.expected) << c.name;
     }
     EXPECT_TRUE(readHandOffList(dir.path() + QStringLiteral("/missing.ini")).isEmpty());
+}
+
+// A list written a moment ago cannot be trusted unchanged between two reads, so reading it key
+// by key parsed it once per key: 1,000 rows took over a second.
+TEST(HandOffList, AFreshLongListIsReadOnce) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/hc.ini");
+    QByteArray text = "[图片]\r\n";
+    for (int i = 1; i <= 1000; ++i)
+        text += QByteArray::number(i) + "=/页/" + QByteArray::number(i) + ".jpg\r\n";
+    writeFileBytes(file, gbk::encode(QString::fromUtf8(text + "1001=\r\n")));
+    QStringList read;
+    const int opens = countFolderEvents(dir.path(), QStringLiteral("hc.ini"), IN_OPEN, [&] { read = readHandOffList(file); });
+    EXPECT_EQ(opens, 1);
+    ASSERT_EQ(read.size(), 1000);
+    EXPECT_EQ(read.back(), QStringLiteral("/页/1000.jpg"));
 }
 
 TEST(HandOffList, TheComposerReadsWhatTheHandOffWrote) {

@@ -99,6 +99,20 @@ TEST(ComposerSession, StreamedBandsEqualTheAreaAverageOfEachPicture) {
     EXPECT_EQ(out.copy(width, 0, width, 97), b);
 }
 
+TEST(ComposerSession, TransparentPartsOfAPngComposeAsWhitePaper) {
+    ComposerFixture f;
+    QImage clear(40, 20, QImage::Format_ARGB32);
+    clear.fill(qRgba(0, 0, 0, 0));
+    clear.setPixel(0, 0, qRgba(0, 0, 255, 255));
+    ComposerSession& session = f.start();
+    session.addDropped({f.picture("clear.png", clear)});
+    session.compose(ComposeAxis::Long, 40, 30000);
+    ASSERT_EQ(session.outputs().size(), 1);
+    const QImage out = outputImage(session.outputs()[0]);
+    EXPECT_EQ(out.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_TRUE(filledWith(out, {1, 1, 39, 19}, qRgb(255, 255, 255)));
+}
+
 TEST(ComposerSession, MissingAndUnreadablePicturesAreLeftOutAndNamed) {
     ComposerFixture f;
     ComposerSession& session = f.start();
@@ -139,7 +153,18 @@ TEST(ComposerSession, AnUnwritableOutputFolderGivesAMessageAndNoFile) {
     EXPECT_TRUE(session.outputs().isEmpty());
     ASSERT_EQ(f.messages().size(), 1);
     EXPECT_TRUE(f.messages()[0].contains(blocker));
+    // The reason in the user's language, not the C library's English.
+    EXPECT_TRUE(f.messages()[0].endsWith(QStringLiteral("（路径中有一项不是文件夹）"))) << f.messages()[0].toStdString();
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"file"});
+}
+
+TEST(ComposerSession, AMaximumLengthLoweredToThePictureLimitIsSaid) {
+    ComposerFixture f;
+    ComposerSession& session = f.start();
+    session.addDropped({f.picture("strip.bmp", solid(3000, 1, qRgb(1, 2, 3)))});
+    session.compose(ComposeAxis::Long, 30000, 30000); // 30000 × 30000 is over the picture limit
+    ASSERT_EQ(session.outputs().size(), 1);
+    EXPECT_EQ(f.messages(), QStringList{QStringLiteral("最大长度 30000 超出图片尺寸上限，已按 10000 合成")});
 }
 
 TEST(ComposerSession, OutputFolderComesFromTheSettingsFileAndIsKeptThere) {

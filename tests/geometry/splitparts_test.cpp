@@ -13,7 +13,10 @@ namespace {
 
 std::vector<QImage> saved(const SplitParts& parts, int tab) {
     std::vector<QImage> pictures;
-    const auto save = [&pictures](const QImage& picture) { pictures.push_back(picture); };
+    const auto save = [&pictures](const QImage& picture) {
+        pictures.push_back(picture);
+        return true;
+    };
     if (tab < 0)
         parts.saveAll(save);
     else
@@ -49,7 +52,7 @@ TEST(SplitParts, SavingOnTheMainImageDoesNothing) {
     ASSERT_TRUE(parts.split(positions(300, 200), SplitKind::HorizontalHalves).ok());
     ASSERT_TRUE(parts.turn(2, 180).ok());
     EXPECT_TRUE(saved(parts, 0).empty());
-    EXPECT_FALSE(parts.save(0, [](const QImage&) {}));
+    EXPECT_FALSE(parts.save(0, [](const QImage&) { return true; }));
     const std::vector<QImage> second = saved(parts, 2);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0], parts.shown(2)) << "a part is saved as it is shown, turned";

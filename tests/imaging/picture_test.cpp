@@ -2,6 +2,7 @@
 
 #include "imaging/bmpcodec.h"
 #include "imaging/imageconverter.h"
+#include "support/doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,32 @@ TEST(Picture, DecodesEachAcceptedFormat) {
         EXPECT_EQ(QSize(picture->width(), picture->height()), c.size);
     }
     EXPECT_EQ(Picture::fromBytes(encodePng(image).value())->image().pixel(5, 3), qRgb(250, 0, 0));
+}
+
+// Pages are paper: a transparent pixel must come out as the white it prints on, not as the
+// black its colour bytes hold, wherever the picture goes next (pages, composed pictures, PDF).
+TEST(Picture, TransparencyIsLaidOnWhite) {
+    QImage clear(3, 1, QImage::Format_ARGB32);
+    clear.setPixel(0, 0, qRgba(0, 0, 0, 0));       // transparent black
+    clear.setPixel(1, 0, qRgba(255, 0, 0, 128));   // half-covering red
+    clear.setPixel(2, 0, qRgba(10, 20, 30, 255));  // opaque
+    struct Case { const char* name; QByteArray bytes; std::vector<QRgb> expected; };
+    const std::vector<Case> cases = {
+        {"PNG with alpha", test::pngWithAlpha(clear), {qRgb(255, 255, 255), qRgb(255, 127, 127), qRgb(10, 20, 30)}},
+        {"GIF with a transparent colour", kGif, {qRgb(255, 255, 255)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = Picture::fromBytes(c.bytes);
+        ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
+        EXPECT_FALSE(picture->image().hasAlphaChannel());
+        for (int x = 0; x < int(c.expected.size()); ++x) {
+            const QRgb got = picture->image().pixel(x, 0);
+            EXPECT_LE(std::abs(qRed(got) - qRed(c.expected[size_t(x)])) + std::abs(qGreen(got) - qGreen(c.expected[size_t(x)]))
+                          + std::abs(qBlue(got) - qBlue(c.expected[size_t(x)])), 3)
+                << x << ": " << std::hex << got;
+        }
+    }
 }
 
 TEST(Picture, RefusesOtherContentOversizedHeadersAndDamage) {

@@ -433,3 +433,40 @@ TEST_F(IniFileTest, ConcurrentWritersLoseNothingAndReadersNeverSeeHalfAFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Setting a list of keys at once must leave the very bytes that setting them one by one leaves.
+TEST_F(IniFileTest, KeysSetTogetherLeaveTheBytesOfKeysSetOneByOne) {
+    using Entries = std::vector<std::pair<QString, QString>>;
+    struct Case { const char* what; std::optional<QByteArray> file; Entries entries; };
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, {{"1", "/a"}, {"2", ""}}},
+        {"other section, no final line end", QByteArray("[x]\r\nk=v"), {{"1", "/a"}, {"2", ""}}},
+        {"replaced in place, spelling and line ends kept", QByteArray("[pics]\nKEY=old\r\n2=b\n\n[x]\nk=v\n"),
+         {{"key", "new"}, {"3", "c"}, {"2", "b"}}},
+        {"a key given twice: the last wins", QByteArray("[pics]\r\n1=x\r\n"), {{"2", "a"}, {"1", "y"}, {"2", "b"}, {"1", "z"}}},
+        {"nothing changes", QByteArray("[pics]\r\n1=x\r\n"), {{"1", "x"}}},
+        {"second section of the name left alone", QByteArray("[pics]\r\n1=a\r\n\r\n[pics]\r\n2=b\r\n"), {{"2", "c"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString single = m_dir.filePath(QStringLiteral("single.ini"));
+        const QString together = m_dir.filePath(QStringLiteral("together.ini"));
+        QFile::remove(single);
+        QFile::remove(together);
+        if (c.file) {
+            ASSERT_TRUE(writeFileBytes(single, *c.file));
+            ASSERT_TRUE(writeFileBytes(together, *c.file));
+        }
+        for (const auto& [key, value] : c.entries)
+            ASSERT_TRUE(IniFile(single).write(QStringLiteral("pics"), key, value));
+        ASSERT_TRUE(IniFile(together).writeKeys(QStringLiteral("pics"), c.entries).ok());
+        EXPECT_EQ(fileBytes(together), fileBytes(single));
+    }
+    const vellumo::Status refused = IniFile(path()).writeKeys(QStringLiteral("pics"), {{"1", "a"}, {"2", "b\nc"}});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(QFile::exists(path())); // nothing touched
+}
+
+} // namespace

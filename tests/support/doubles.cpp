@@ -2,6 +2,7 @@
 
 #include "settings/gbk.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -59,6 +60,14 @@ QByteArray fileBytes(const QString& path) {
 bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray pngWithAlpha(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace vellumo::test

@@ -74,5 +74,7 @@ QString testDataPath(const QString& name);
 QByteArray fileBytes(const QString& path);
 /// Replaces the file's content; false when it cannot be written.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
+/// The picture as a PNG file with its alpha channel kept (our own encoder stores none).
+QByteArray pngWithAlpha(const QImage& image);
 
 } // namespace vellumo::test

@@ -28,8 +28,10 @@ bool ScriptedPrompts::confirm(const QString& text, PromptIcon icon, const QStrin
     return takeOr(confirmAnswers, true);
 }
 
-std::optional<int> ScriptedPrompts::inputNumber(const QString& prompt, const QString& title, int initial, int) {
-    record(QStringLiteral("input"), prompt, PromptIcon::None, title + QStringLiteral("|") + QString::number(initial));
+std::optional<int> ScriptedPrompts::inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
+                                                int) {
+    record(QStringLiteral("input"), prompt, PromptIcon::None,
+           title + QStringLiteral("|") + (initial ? QString::number(*initial) : QString()));
     return takeOr(numberAnswers, std::optional<int>());
 }
 
