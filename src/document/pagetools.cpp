@@ -2,6 +2,7 @@
 
 #include "document/pagedocument.h"
 #include "imaging/bitmap.h"
+#include "imaging/turnangle.h"
 
 #include <QImage>
 
@@ -54,7 +55,7 @@ Status freeTurn(PageDocument& document, int degrees) {
     RotationBase& base = document.rotationBase();
     if (document.currentImage().isNull() || base.base.isNull())
         return {};
-    const float total = base.angle + float(degrees);
+    const float total = float(foldedTurn(double(base.angle) + degrees));
     auto bitmap = Bitmap::fromImage(base.base);
     if (!bitmap)
         return Status::failure(bitmap.error());
@@ -62,7 +63,7 @@ Status freeTurn(PageDocument& document, int degrees) {
     if (!turned)
         return Status::failure(turned.error());
     showAsPage(document, turned->image());
-    if (std::fabs(std::fmod(double(total), 90.0)) <= kAngleTolerance)
+    if (isQuarterTurn(total))
         base = {document.currentImage(), 0};
     else
         base.angle = total;
