@@ -15,6 +15,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/shell.h"
+#include "platform/staletemporaries.h"
 #include "document/pagedocument.h"
 
 #include <QDir>
@@ -294,6 +295,8 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
     const int quality = 10 * std::clamp(job.controls.qualityPosition, 1, 10);
     const QString photo = workingFile(QStringLiteral("photo.tem"));
     const QString intended = inFolder(job.controls.folder, o.fileName);
+    removeStaleTemporariesOnce(job.controls.folder); // what killed saves left there
+    removeStaleTemporariesOnce(m_programDirectory);
     PendingFile pending(job.controls.folder);
     if (o.format == kPdf) {
         o.pdfError = writePdfPage(photo, quality, pending, intended);

@@ -186,6 +186,7 @@ bool replaceFile(const QByteArray& path, const struct stat& original, View conte
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd.valid())
         return false;
+    ::flock(fd.get(), LOCK_EX | LOCK_NB); // held: a sweep for leftovers of killed runs leaves it alone
     [[maybe_unused]] const int owned = ::fchown(fd.get(), original.st_uid, original.st_gid);
     const bool written = ::fchmod(fd.get(), original.st_mode & 07777) == 0 && writeAll(fd.get(), content)
         && ::fsync(fd.get()) == 0;

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace vellumo::test {
 
 namespace {
@@ -47,10 +51,6 @@ QString TempHome::settingsText() const {
     return gbk::decode(file.readAll());
 }
 
-QString testDataPath(const QString& name) {
-    return QStringLiteral(VELLUMO_TEST_DATA "/") + name;
-}
-
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -59,6 +59,18 @@ QByteArray fileBytes(const QString& path) {
 bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString testDataPath(const QString& name) {
+    return QStringLiteral(VELLUMO_TEST_DATA "/") + name;
+}
+
+void ageFile(const QString& path, int seconds) {
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 } // namespace vellumo::test

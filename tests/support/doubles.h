@@ -74,5 +74,8 @@ QString testDataPath(const QString& name);
 QByteArray fileBytes(const QString& path);
 /// Replaces the file's content; false when it cannot be written.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
+/// Sets the times of the file (not of a link's target) `seconds` back, as a leftover of an
+/// earlier run has them.
+void ageFile(const QString& path, int seconds);
 
 } // namespace vellumo::test
