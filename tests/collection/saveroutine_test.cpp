@@ -274,8 +274,7 @@ TEST_F(SaveRoutineTest, AStaleTempJpgIsNeverSavedAsThePage) {
     const QString tempJpg = m_home.program() + QStringLiteral("/temp.jpg");
     ASSERT_TRUE(test::writeFileBytes(tempJpg, encodeJpeg(page(10, 10, qRgb(0, 0, 0)), 90).value()));
     const test::ImmutableFile stuck(tempJpg);
-    if (!stuck.isImmutable())
-        GTEST_SKIP() << "the file system or the user cannot make a file immutable";
+    ASSERT_TRUE(stuck.isImmutable()) << "this test needs root (CAP_LINUX_IMMUTABLE) and a file system with the immutable flag";
     m_controls.format = 3;
     for (const bool automatic : {false, true}) {
         m_prompts.shown.clear();

@@ -61,10 +61,6 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-QString testDataPath(const QString& name) {
-    return QStringLiteral(VELLUMO_TEST_DATA "/") + name;
-}
-
 void ageFile(const QString& path, int seconds) {
     struct timespec times[2];
     ::clock_gettime(CLOCK_REALTIME, &times[0]);

@@ -68,8 +68,6 @@ private:
     QByteArray m_saved[4];
 };
 
-QString testDataPath(const QString& name);
-
 /// The whole file, or nothing when it cannot be read.
 QByteArray fileBytes(const QString& path);
 /// Replaces the file's content; false when it cannot be written.

@@ -31,6 +31,7 @@ public:
         std::optional<int> pixelType;
         int resolution = 0;
         std::optional<std::array<double, 4>> frame;
+        bool frameGiven = false; ///< the frame was set since the acquisition before
     };
 
     QStringList sources;
@@ -68,6 +69,7 @@ public:
 
 private:
     int m_listed = 0;
+    bool m_frameGiven = false;
     int m_current = -1;
     int m_selected = -1;
     bool m_busy = false;
