@@ -12,6 +12,8 @@
 #include "platform/sane/demoscanner.h"
 #include "platform/sane/sanescanner.h"
 #include "settings/settings.h"
+#include "settings/settingkeys.h"
+#include "platform/staletemporaries.h"
 #include "platform/systemclock.h"
 
 #include <QApplication>
@@ -42,7 +44,10 @@ int runApplication(int argc, char** argv) {
     loadChineseTranslations(app);
 
     const QString programFolder = programDirectory();
+    removeStaleTemporariesOnce(programFolder); // what a killed run left behind
     Settings settings(programFolder);
+    if (const QString saveFolder = settings.text(keys::kSaveFolder); !saveFolder.isEmpty())
+        removeStaleTemporariesOnce(saveFolder);
     QtPrompts prompts;
     QtPump pump;
     SystemClock clock;

@@ -259,8 +259,9 @@ void SplitWindow::press(PartButton button) {
     if (!m_parts.isPart(tab))
         return;
     switch (button) {
-    case PartButton::Clockwise: turnBy(90); break;
-    case PartButton::CounterClockwise: turnBy(270); break;
+    // Part turns count counter-clockwise, as the free-angle turn does.
+    case PartButton::Clockwise: turnBy(270); break;
+    case PartButton::CounterClockwise: turnBy(90); break;
     case PartButton::TypedTurn: turnByTypedAngle(); break;
     case PartButton::MouseTurn:
         m_mouseTurnArmed = true;

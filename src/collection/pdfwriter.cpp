@@ -1,5 +1,6 @@
 #include "collection/pdfwriter.h"
 
+#include "collection/pendingfile.h"
 #include "imaging/bmpcodec.h"
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
@@ -9,6 +10,7 @@
 #include "platform/pathtext.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 
@@ -169,25 +171,6 @@ private:
     QString m_tempBmp;
 };
 
-/// The finished document from the library's memory stream.
-bool documentBytes(HPDF_Doc doc, QByteArray& out) {
-    if (HPDF_SaveToStream(doc) != HPDF_OK)
-        return false;
-    const qsizetype total = qsizetype(HPDF_GetStreamSize(doc));
-    out.resize(total);
-    qsizetype done = 0;
-    while (done < total) {
-        HPDF_UINT32 size = HPDF_UINT32(total - done);
-        const HPDF_STATUS status = HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(out.data() + done), &size);
-        done += qsizetype(size);
-        if (status == HPDF_STREAM_EOF || size == 0)
-            break;
-        if (status != HPDF_OK)
-            return false;
-    }
-    return done == total;
-}
-
 } // namespace
 
 QString pdfErrorLine(const QString& path, const QString& what) {
@@ -210,10 +193,14 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
     for (const QString& path : imagePaths)
         errors += composer.addPage(path);
 
-    QByteArray bytes;
-    if (!documentBytes(doc.get(), bytes))
+    // The library writes the document out as it goes, into a file beside the target: a copy of
+    // the whole document in memory, and another as bytes to write, would triple the memory.
+    PendingFile file(QFileInfo(pdfPath).path());
+    if (!file.isReserved())
+        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
+    else if (HPDF_SaveToFile(doc.get(), QFile::encodeName(file.path()).constData()) != HPDF_OK)
         errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件生成失败 (%1)").arg(codeText(takeError(doc.get(), error))));
-    else if (!writeFileAtomically(pdfPath, bytes))
+    else if (!file.sync() || !file.replace(pdfPath))
         errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
     return errors;
 }

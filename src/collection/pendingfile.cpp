@@ -3,6 +3,7 @@
 #include "collection/filenaming.h"
 #include "platform/folders.h"
 #include "platform/pathtext.h"
+#include "platform/staletemporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +89,8 @@ PendingFile::PendingFile(const QString& folder, Moves moves) : m_moves(moves), m
                                                        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
+            holdTemporary(fd);
+            m_fd = fd;
             m_path = candidate;
             return;
         }
@@ -100,6 +102,19 @@ PendingFile::PendingFile(const QString& folder, Moves moves) : m_moves(moves), m
 PendingFile::~PendingFile() {
     if (!m_path.isEmpty())
         QFile::remove(m_path);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool PendingFile::replace(const QString& target) {
+    if (m_path.isEmpty() || ::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    m_path.clear();
+    return true;
+}
+
+bool PendingFile::sync() const {
+    return m_fd >= 0 && ::fsync(m_fd) == 0;
 }
 
 QString PendingFile::publish(const QString& name, const QString& extension) {

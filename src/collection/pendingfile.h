@@ -8,7 +8,8 @@ namespace vellumo {
 /// name. Publishing moves it to the first free numbered name without ever replacing an existing
 /// file (rename without replacing, else a hard link, else an exclusively created copy), so
 /// neither a failed write nor a second save in the same second can cost an earlier page.
-/// Removed on destruction unless published.
+/// Removed on destruction unless published. The file's lock is held while the object lives, so
+/// that a sweep for leftovers of killed runs leaves it alone.
 class PendingFile {
 public:
     /// The two ways of giving a finished file its name without replacing another, as C calls
@@ -33,11 +34,17 @@ public:
     /// Moves the file to folder/name.ext, or name_2.ext, name_3.ext … when taken; returns the
     /// path it now has, empty when it could not be moved.
     QString publish(const QString& name, const QString& extension);
+    /// Renames the file over `target`, replacing what is there (for a name the user chose);
+    /// false when it could not be renamed.
+    bool replace(const QString& target);
+    /// Forces what was written to the file to the disk.
+    bool sync() const;
 
 private:
     Moves m_moves;
     QString m_folder;
     QString m_path;
+    int m_fd = -1; // holds the lock
 };
 
 } // namespace vellumo

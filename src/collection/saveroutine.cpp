@@ -14,6 +14,7 @@
 #include "imaging/imageconverter.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/staletemporaries.h"
 #include "document/pagedocument.h"
 
 #include <QDir>
@@ -264,6 +265,8 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
     const int quality = 10 * std::clamp(job.controls.qualityPosition, 1, 10);
     const QString photo = workingFile(QStringLiteral("photo.tem"));
     const QString intended = inFolder(job.controls.folder, o.fileName);
+    removeStaleTemporariesOnce(job.controls.folder); // what killed saves left there
+    removeStaleTemporariesOnce(m_programDirectory);
     PendingFile pending(job.controls.folder);
     if (o.format == kPdf) {
         o.pdfError = writePdfPage(photo, quality, pending, intended);

@@ -2,6 +2,7 @@
 
 #include "document/pagedocument.h"
 #include "imaging/bitmap.h"
+#include "imaging/turnangle.h"
 
 #include <QImage>
 
@@ -30,7 +31,7 @@ Status freeTurn(PageDocument& document, int degrees) {
     const RotationBase base = document.rotationBase();
     if (document.currentImage().isNull() || base.base.isNull())
         return {};
-    const float total = base.angle + float(degrees);
+    const float total = float(foldedTurn(double(base.angle) + degrees));
     auto bitmap = Bitmap::fromImage(base.base);
     if (!bitmap)
         return Status::failure(bitmap.error());
@@ -39,7 +40,7 @@ Status freeTurn(PageDocument& document, int degrees) {
         return Status::failure(turned.error());
     const QImage page = turned->image();
     // A total that is a multiple of 90 needs no base of its own any more.
-    if (std::fabs(std::fmod(double(total), 90.0)) <= kAngleTolerance)
+    if (isQuarterTurn(total))
         document.replacePage(page);
     else
         document.showPage(page, {base.base, total});

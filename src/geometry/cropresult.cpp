@@ -41,6 +41,20 @@ void copyRows(const QImage& from, QRect source, QImage& target, QPoint to) {
     }
 }
 
+// The board's width is the page's scaled width truncated, so its far edge falls short of the
+// page's by up to a page pixel per board pixel of scale: a selection reaching that edge (or the
+// bottom one) keeps the page up to its own edge, with the margin beyond.
+CropTarget reachingFarEdges(CropTarget target, const CropResult& result, QSize page) {
+    if (result.board.isEmpty())
+        return target;
+    const CropRect r = result.rect.normalised();
+    if (r.right >= result.board.width())
+        target.size.setWidth(std::max(target.size.width(), target.pageAt.x() + page.width() + kMargin));
+    if (r.bottom >= result.board.height())
+        target.size.setHeight(std::max(target.size.height(), target.pageAt.y() + page.height() + kMargin));
+    return target;
+}
+
 } // namespace
 
 CropTarget cropTarget(const CropResult& result) {
@@ -63,7 +77,7 @@ Result<QImage> cropPicture(const QImage& page, const CropResult& result) {
         return Result<QImage>::failure(s.error());
     if (!(result.scale > 0) || !std::isfinite(result.scale))
         return Result<QImage>::failure(QStringLiteral("裁减比例无效，图片未改动"));
-    const CropTarget target = cropTarget(result);
+    const CropTarget target = reachingFarEdges(cropTarget(result), result, page.size());
     if (Status s = checkPictureSize(target.size.width(), target.size.height()); !s)
         return Result<QImage>::failure(QStringLiteral("裁减区域过大，图片未改动：%1").arg(s.error()));
     QImage cropped(target.size, QImage::Format_RGB32);

@@ -9,11 +9,12 @@
 
 namespace vellumo {
 
-/// What the crop window hands back: the rectangle marked on its board and the board's scale
-/// (board pixels per page pixel).
+/// What the crop window hands back: the rectangle marked on its board, the board's scale (board
+/// pixels per page pixel) and the board's size.
 struct CropResult {
     CropRect rect;
     float scale = 0;
+    QSize board;
 };
 
 /// Where the cropped page comes from: the new page's size, and where the old page's top left

@@ -7,8 +7,7 @@ namespace vellumo {
 namespace {
 
 constexpr int kHandleSide = 5;
-// The top and bottom lines reach this far past the right line; the band's right line sits this
-// far left of the pointer.
+// The top and bottom lines reach this far past the right line, to the band's right side.
 constexpr int kRightOverhang = 2;
 
 bool isCorner(CropHandle h) {
@@ -23,8 +22,7 @@ CropSelection::CropSelection(QSize board) : m_board(board) {
 }
 
 QPoint CropSelection::held(QPoint at) const {
-    return {std::clamp(at.x(), 0, std::max(0, m_board.width() - 1)),
-            std::clamp(at.y(), 0, std::max(0, m_board.height() - 1))};
+    return {std::clamp(at.x(), 0, std::max(0, m_board.width())), std::clamp(at.y(), 0, std::max(0, m_board.height()))};
 }
 
 void CropSelection::press(QPoint at) {
@@ -49,18 +47,16 @@ void CropSelection::press(QPoint at) {
 void CropSelection::move(QPoint at) {
     const QPoint p = held(at);
     if (m_mode == Mode::RubberBand) {
-        m_rect = {std::min(p.x(), m_anchor.x()), std::min(p.y(), m_anchor.y()),
-                  std::max(p.x(), m_anchor.x()) - kRightOverhang, std::max(p.y(), m_anchor.y())};
+        m_rect = {std::min(p.x(), m_anchor.x()), std::min(p.y(), m_anchor.y()), std::max(p.x(), m_anchor.x()),
+                  std::max(p.y(), m_anchor.y())};
         return;
     }
     if (m_mode != Mode::Handle)
         return;
     if (isCorner(m_handle)) {
         const QPoint f = m_anchor;
-        if (p.x() > f.x())
-            m_rect.left = f.x(), m_rect.right = p.x() - kRightOverhang;
-        else
-            m_rect.left = p.x(), m_rect.right = f.x();
+        m_rect.left = std::min(p.x(), f.x());
+        m_rect.right = std::max(p.x(), f.x());
         m_rect.top = std::min(p.y(), f.y());
         m_rect.bottom = std::max(p.y(), f.y());
         return;
@@ -85,13 +81,15 @@ void CropSelection::release() {
 
 QRect CropSelection::line(CropLine which) const {
     const CropRect r = rect();
-    const int width = r.right - r.left + kRightOverhang;
+    const int width = r.right - r.left;
     const int height = r.bottom - r.top;
+    // A line at the board's far edge would fall just outside it.
+    const int bottom = std::min(r.bottom, std::max(0, m_board.height() - 1));
     switch (which) {
     case CropLine::Top: return {r.left, r.top, width, 1};
-    case CropLine::Bottom: return {r.left, r.bottom, width, 1};
+    case CropLine::Bottom: return {r.left, bottom, width, 1};
     case CropLine::Left: return {r.left, r.top, 1, height};
-    case CropLine::Right: return {r.right, r.top, 1, height};
+    case CropLine::Right: return {std::max(r.left, r.right - kRightOverhang), r.top, 1, height};
     }
     return {};
 }

@@ -17,11 +17,12 @@ enum class CropLine { Top, Bottom, Left, Right };
 
 /// The mouse work of the crop window on its board: a press on the board starts a rubber band, a
 /// press on a handle drags it, the release places the handles around the selection. Pointer
-/// positions are board pixels and are held to the board, so the selection never leaves it.
+/// positions are board pixels held to the board's edges, so the selection never leaves the
+/// board but a drag past it reaches its far edges, and with them the page's last column and row.
 ///
-/// The right guide line sits 2 pixels left of where the band was released, and the top and
-/// bottom lines reach 2 pixels past it; an edge dragged past the opposite one swaps with it when
-/// the button comes up, so the rectangle is never negative.
+/// The rectangle is the band as dragged; the right guide line sits 2 pixels inside its right
+/// side, where the top and bottom lines end. An edge dragged past the opposite one swaps with it
+/// when the button comes up, so the rectangle is never negative.
 class CropSelection {
 public:
     explicit CropSelection(QSize board);

@@ -1,5 +1,7 @@
 #include "geometry/mouseturn.h"
 
+#include "imaging/turnangle.h"
+
 #include <cmath>
 
 namespace vellumo {
@@ -53,10 +55,9 @@ QString noTurnAngleText() {
 std::optional<float> typedTurnAngle(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    const float turn = float(360 - value);
-    if (!ok || !std::isfinite(turn))
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return turn;
+    return float(foldedTurn(360 - value));
 }
 
 } // namespace vellumo

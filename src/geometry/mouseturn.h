@@ -19,8 +19,8 @@ QString shownAngleText(float degrees);
 /// The status text when the button is released at the anchor.
 QString noTurnAngleText();
 
-/// The turn for a typed angle (clockwise on screen): 360 minus the number; nothing when the
-/// text is not a finite decimal number.
+/// The turn for a typed angle (clockwise on screen): 360 minus the number, as one turn from 0 up
+/// to below 360; nothing when the text is not a finite decimal number.
 std::optional<float> typedTurnAngle(const QString& text);
 
 } // namespace vellumo

@@ -4,14 +4,12 @@
 #include "geometry/imageobject.h"
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
-
-#include <cmath>
+#include "imaging/turnangle.h"
 
 namespace vellumo {
 
 namespace {
 
-constexpr double kEpsilon = 0.0000001;
 constexpr quint32 kWhite = 0xFFFFFF;
 
 } // namespace
@@ -28,14 +26,13 @@ Result<SplitPart> SplitPart::from(const QImage& picture) {
 }
 
 Status turnPart(SplitPart& part, float degrees) {
-    float total = part.angle + degrees;
-    if (total - 360 > kEpsilon)
-        total -= 360;
-    if (std::fabs(std::fmod(double(total), 90.0)) <= kEpsilon) {
+    const float total = float(foldedTurn(double(part.angle) + degrees));
+    if (isQuarterTurn(total)) {
         Result<Bitmap> source = Bitmap::fromBmp(part.source);
         if (!source)
             return Status::failure(source.error());
-        Result<Bitmap> turned = source->rotated(total, kWhite);
+        // The bitmap turns clockwise for positive angles, the total counts the other way.
+        Result<Bitmap> turned = source->rotated(-double(total), kWhite);
         if (!turned)
             return Status::failure(turned.error());
         part.source = turned->toBmp();

@@ -20,11 +20,11 @@ struct SplitPart {
     static Result<SplitPart> from(const QImage& picture);
 };
 
-/// Turns the part by `degrees` more, clockwise on screen. The sum is folded once below 360; a
-/// multiple of 90 turns the source exactly, makes the result the new source and clears the
-/// angle; any other sum shows the free-angle turn of the unturned source by that sum (which
-/// turns counter-clockwise, so a typed angle arrives as 360 minus it) and keeps the source.
-/// A failed turn leaves the part as it was.
+/// Turns the part by `degrees` more, counter-clockwise on screen, as the free-angle turn counts
+/// (so "顺时针90°" passes 270 and a typed angle arrives as 360 minus it). The sum is folded into
+/// one turn; a multiple of 90 turns the source exactly, makes the result the new source and
+/// clears the angle; any other sum shows the free-angle turn of the unturned source by that sum
+/// and keeps the source. A failed turn leaves the part as it was.
 Status turnPart(SplitPart& part, float degrees);
 
 /// Straightens the part with the image library's deskew, always from the unturned source;

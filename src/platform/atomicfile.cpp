@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 
 #include "platform/pathtext.h"
+#include "platform/staletemporaries.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -46,6 +47,7 @@ public:
         }
         if (m_fd >= 0 && exists)
             ::fchmod(m_fd, existing.st_mode & 07777);
+        holdTemporary(m_fd); // a sweep for leftovers of killed runs leaves it alone
     }
     ~SiblingFile() {
         closeFile();

@@ -200,6 +200,7 @@ int replaceFile(const QByteArray& path, const struct stat& original, View conten
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd.valid())
         return errno;
+    ::flock(fd.get(), LOCK_EX | LOCK_NB); // held: a sweep for leftovers of killed runs leaves it alone
     [[maybe_unused]] const int owned = ::fchown(fd.get(), original.st_uid, original.st_gid);
     const bool written = ::fchmod(fd.get(), original.st_mode & 07777) == 0 && writeAll(fd.get(), content)
         && ::fsync(fd.get()) == 0;

@@ -176,7 +176,7 @@ QWidget* CropWindow::board() const {
 }
 
 CropResult CropWindow::cropResult() const {
-    return {m_board->selection().rect(), m_board->scale()};
+    return {m_board->selection().rect(), m_board->scale(), m_board->size()};
 }
 
 void CropWindow::confirm() {

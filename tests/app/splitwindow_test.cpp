@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -166,6 +167,59 @@ TEST(SplitWindow, TypedAngleTurnsByItsComplementAndTextIsIgnored) {
     EXPECT_EQ(f.prompts.shown[0].title, QStringLiteral("自由旋转|1"));
 }
 
+// Whatever mixes of buttons, typed angles and drags the user makes, the part on screen is the
+// unturned part turned by the sum of what each step asked, clockwise positive.
+TEST(SplitWindow, EveryTurnAddsToTheTurnOnScreenInTheDirectionAsked) {
+    struct Step {
+        PartButton button;
+        const char* typed = nullptr; // for TypedTurn
+        QPoint dragTo{};             // for MouseTurn, from (100, 100)
+    };
+    const Step typed30{PartButton::TypedTurn, "30"};
+    const Step clockwise{PartButton::Clockwise};
+    const Step counterClockwise{PartButton::CounterClockwise};
+    const Step drag45{PartButton::MouseTurn, nullptr, {150, 150}}; // down and right: 45 counter-clockwise
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int clockwiseOnScreen;
+    };
+    const Case cases[] = {
+        {"three typed 30s", {typed30, typed30, typed30}, 90},
+        {"typed 30 then 顺时针90°", {typed30, clockwise}, 120},
+        {"typed 30 then 逆时针90°", {typed30, counterClockwise}, 300},
+        {"two drags of 45", {drag45, drag45}, 270},
+        {"顺时针90° alone", {clockwise}, 90},
+        {"逆时针90° alone", {counterClockwise}, 270},
+        {"a huge typed angle, then 5", {{PartButton::TypedTurn, "2147483647"}, {PartButton::TypedTurn, "5"}}, 132},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SplitFixture f;
+        f.window.tabs()->setCurrentIndex(1);
+        const QImage part = f.window.board()->picture();
+        const QByteArray source = encodeBmp(part);
+        for (const Step& step : c.steps) {
+            if (step.typed)
+                f.prompts.textAnswers = {QString::fromLatin1(step.typed)};
+            f.window.press(step.button);
+            if (step.button == PartButton::MouseTurn) {
+                QWidget* board = f.window.board();
+                mouse(board, QEvent::MouseButtonPress, {100, 100});
+                mouse(board, QEvent::MouseMove, step.dragTo);
+                mouse(board, QEvent::MouseButtonRelease, step.dragTo);
+            }
+        }
+        const int turn = c.clockwiseOnScreen % 360;
+        const QImage expected = turn % 90 == 0
+            ? part.transformed(QTransform().rotate(turn)).convertToFormat(QImage::Format_RGB32)
+            : decodeBmp(freeAngleTurn(source, 360 - turn).value()).value();
+        EXPECT_EQ(f.window.board()->picture(), expected);
+        const float angle = f.window.parts().part(1).angle;
+        EXPECT_TRUE(angle >= 0 && angle < 360) << "the kept angle is one turn: " << angle;
+    }
+}
+
 TEST(SplitWindow, CorrectionMenuTicksItsModeAndCorrectsEveryPartFromTheSource) {
     SplitFixture f({SplitKind::Quarters, false});
     const QList<QAction*> modes = f.window.correctionMenu()->actions();
@@ -215,12 +269,14 @@ TEST(SplitWindow, MouseRotationShowsTheAngleAndTurnsOnRelease) {
     EXPECT_FALSE(f.window.board()->line(2)->isVisible());
     EXPECT_EQ(board->cursor().shape(), Qt::ArrowCursor);
 
-    // Straight down: a quarter turn clockwise; the mode ends with the release.
+    // Straight down: the drawn line is turned level, a quarter turn counter-clockwise; the mode
+    // ends with the release.
+    const QImage part = f.window.board()->picture();
     f.window.press(PartButton::MouseTurn);
     mouse(board, QEvent::MouseButtonPress, {100, 100});
     mouse(board, QEvent::MouseMove, {100, 180});
     mouse(board, QEvent::MouseButtonRelease, {100, 180});
-    EXPECT_EQ(f.window.board()->picture().size(), QSize(350, 500));
+    EXPECT_EQ(f.window.board()->picture(), part.transformed(QTransform().rotate(-90)).convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(f.window.parts().part(1).angle, 0);
     EXPECT_TRUE(f.window.statusText().isEmpty());
     mouse(board, QEvent::MouseButtonPress, {10, 10});

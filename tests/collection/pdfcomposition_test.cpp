@@ -214,8 +214,8 @@ std::vector<QSizeF> pdfPageSizes(const QString& pdf) {
 class PdfGeneration : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            << "pdfinfo is missing: scripts/install-deps.sh --test installs poppler-utils";
     }
     QString jpeg(const char* name, int w, int h) {
         const QString path = m_home.root() + QLatin1Char('/') + QString::fromLatin1(name);

@@ -68,8 +68,8 @@ std::optional<std::vector<PageSize>> pdfPages(const QString& pdf) {
 class PdfWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            << "pdfinfo is missing: scripts/install-deps.sh --test installs poppler-utils";
         QDir().mkpath(m_out);
     }
 

@@ -1,4 +1,5 @@
 #include "collection/pendingfile.h"
+#include "platform/staletemporaries.h"
 
 #include "support/doubles.h"
 
@@ -74,6 +75,22 @@ TEST(PendingFile, AnUnpublishedFileIsRemovedAndABadFolderReservesNothing) {
         EXPECT_TRUE(nowhere.publish(QStringLiteral("page"), QStringLiteral(".jpg")).isEmpty());
     }
     EXPECT_TRUE(entries(dir.path()).isEmpty()); // nothing at the path a NUL would cut off
+}
+
+} // namespace
+
+namespace {
+
+// A sweep of leftovers from killed runs must not take the file of a save under way, however
+// long that save takes.
+TEST(PendingFile, ASweepLeavesTheFileOfASaveUnderWay) {
+    QTemporaryDir dir;
+    PendingFile pending(dir.path());
+    ASSERT_TRUE(pending.isReserved());
+    ASSERT_TRUE(writeFileBytes(pending.path(), "half a page"));
+    EXPECT_EQ(removeStaleTemporaries(dir.path(), std::chrono::seconds(0)), 0);
+    EXPECT_TRUE(QFile::exists(pending.path()));
+    EXPECT_FALSE(pending.publish(QStringLiteral("page"), QStringLiteral(".jpg")).isEmpty());
 }
 
 } // namespace

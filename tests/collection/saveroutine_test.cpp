@@ -245,13 +245,27 @@ TEST_F(SaveRoutineTest, OnlyAnAbsoluteFolderAndANameWithoutNulAreUsed) {
     EXPECT_FALSE(QFileInfo::exists(m_home.program() + QStringLiteral("/photo.tem")));
 }
 
+TEST_F(SaveRoutineTest, ASaveFirstRemovesWhatKilledSavesLeftBehind) {
+    const QString leftover = m_folder + QStringLiteral("/.vellumo-save-00000000deadbeef");
+    const QString working = m_home.program() + QStringLiteral("/photo.tem.5eed");
+    const QString someoneElses = m_folder + QStringLiteral("/.vellumo-save-notours");
+    for (const QString& path : {leftover, working, someoneElses}) {
+        ASSERT_TRUE(test::writeFileBytes(path, "partial"));
+        test::ageFile(path, 3600);
+    }
+    ASSERT_TRUE(m_routine.manualSave());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_FALSE(QFileInfo::exists(working));
+    EXPECT_TRUE(QFileInfo::exists(someoneElses));
+    EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral(".vellumo-save-notours"), QStringLiteral("20240507090807.jpg")}));
+}
+
 TEST_F(SaveRoutineTest, AStaleTempJpgIsNeverSavedAsThePage) {
     // An earlier page in "temp.jpg" that can be neither removed nor replaced.
     const QString tempJpg = m_home.program() + QStringLiteral("/temp.jpg");
     ASSERT_TRUE(test::writeFileBytes(tempJpg, encodeJpeg(page(10, 10, qRgb(0, 0, 0)), 90).value()));
     const test::ImmutableFile stuck(tempJpg);
-    if (!stuck.isImmutable())
-        GTEST_SKIP() << "the file system or the user cannot make a file immutable";
+    ASSERT_TRUE(stuck.isImmutable()) << "this test needs root (CAP_LINUX_IMMUTABLE) and a file system with the immutable flag";
     m_controls.format = 3;
     for (const bool automatic : {false, true}) {
         m_prompts.shown.clear();

@@ -3,6 +3,7 @@
 #include "support/doubles.h"
 
 #include <QPainter>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -56,13 +57,26 @@ TEST(PageTools, FreeTurnsStartFromTheBaseAndFoldMultiplesOfNinety) {
         for (std::size_t i = 0; i < c.turns.size(); ++i) {
             ASSERT_TRUE(pagetools::freeTurn(f.document, c.turns[i]));
             EXPECT_FLOAT_EQ(f.document.rotationBase().angle, c.angles[i]) << "turn " << i;
-            if (c.angles[i] != 0)
+            if (c.angles[i] != 0) {
                 EXPECT_EQ(f.document.rotationBase().base, original) << "the base stays unturned";
+            }
         }
-        if (c.last.isValid())
+        if (c.last.isValid()) {
             EXPECT_EQ(f.document.currentImage().size(), c.last);
+        }
         EXPECT_EQ(f.document.board().image(), f.document.currentImage());
     }
+}
+
+TEST(PageTools, AHugeTypedAngleIsFoldedIntoOneTurnAndLaterTurnsStillCount) {
+    PageFixture huge;
+    ASSERT_TRUE(pagetools::freeTurn(huge.document, std::numeric_limits<int>::max())); // 127 past whole turns
+    EXPECT_FLOAT_EQ(huge.document.rotationBase().angle, 127);
+    ASSERT_TRUE(pagetools::freeTurn(huge.document, 5));
+    EXPECT_FLOAT_EQ(huge.document.rotationBase().angle, 132);
+    PageFixture once;
+    ASSERT_TRUE(pagetools::freeTurn(once.document, 132));
+    EXPECT_EQ(huge.document.currentImage(), once.document.currentImage());
 }
 
 TEST(PageTools, FitToViewKeepsTheFullPageAsCurrentImage) {

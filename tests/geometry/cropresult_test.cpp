@@ -1,4 +1,5 @@
 #include "geometry/cropresult.h"
+#include "geometry/cropselection.h"
 #include "geometry/cropview.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,27 @@ TEST(CropPicture, ShowsThePageFromTheSelectionLessTheMargin) {
     EXPECT_EQ(cropped->pixel(0, 0), page.pixel(18, 38));
     EXPECT_EQ(cropped->pixel(203, 103), page.pixel(221, 141));
     EXPECT_EQ(cropped->pixel(100, 50), page.pixel(118, 88));
+}
+
+// A drag from before the board's top left to past its bottom right keeps the whole page, its
+// last column and row included, whatever the truncated board width loses of the scale.
+TEST(CropPicture, AFullDragKeepsEveryColumnAndRow) {
+    for (const QSize size : {QSize(2480, 3508), QSize(2479, 3508), QSize(3508, 2480), QSize(7000, 1003)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const QImage page = numberedPage(size.width(), size.height());
+        const CropView view = cropViewFor(size).value();
+        CropSelection selection(view.board);
+        selection.press({-3, -3});
+        selection.move({view.board.width() + 40, view.board.height() + 40});
+        selection.release();
+        const CropResult result{selection.rect(), view.scale, view.board};
+        const Result<QImage> cut = cropPicture(page, result);
+        ASSERT_TRUE(cut.ok());
+        const QPoint at = cropTarget(result).pageAt;
+        ASSERT_TRUE(QRect(QPoint(0, 0), cut->size()).contains(QRect(at, size)))
+            << cut->width() << " x " << cut->height() << " from " << at.x() << "," << at.y();
+        EXPECT_EQ(cut->copy(QRect(at, size)), page);
+    }
 }
 
 TEST(CropPicture, OutsideThePageIsWhite) {

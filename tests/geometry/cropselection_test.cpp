@@ -22,7 +22,7 @@ void drag(CropSelection& s, QPoint from, QPoint to) {
     s.release();
 }
 
-// The band from (10, 20) to (112, 70): the rectangle (10, 20)-(110, 70).
+// The band from (10, 20) to (112, 70): the rectangle (10, 20)-(112, 70), its right line at 110.
 CropSelection withBand() {
     CropSelection s(kBoard);
     drag(s, {10, 20}, {112, 70});
@@ -49,11 +49,11 @@ TEST(CropSelection, RubberBand) {
         CropRect rect;
     };
     const std::vector<Case> cases = {
-        {"down and right", {10, 20}, {112, 70}, {10, 20, 110, 70}},
-        {"up and left, mirrored", {112, 70}, {10, 20}, {10, 20, 110, 70}},
-        {"past the left and top edges", {50, 50}, {-40, -7}, {0, 0, 48, 50}},
-        {"past the right and bottom edges", {400, 500}, {1000, 1000}, {400, 500, 421, 599}},
-        {"a click", {30, 40}, {30, 40}, {28, 40, 30, 40}},
+        {"down and right", {10, 20}, {112, 70}, {10, 20, 112, 70}},
+        {"up and left, mirrored", {112, 70}, {10, 20}, {10, 20, 112, 70}},
+        {"past the left and top edges", {50, 50}, {-40, -7}, {0, 0, 50, 50}},
+        {"past the right and bottom edges: up to the far edges", {400, 500}, {1000, 1000}, {400, 500, 424, 600}},
+        {"a click", {30, 40}, {30, 40}, {30, 40, 30, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,18 +96,18 @@ TEST(CropSelection, DraggingAHandle) {
         CropRect rect;
     };
     const std::vector<Case> cases = {
-        {"bottom right keeps the top left", CropHandle::BottomRight, {200, 150}, {10, 20, 198, 150}},
-        {"top left keeps the bottom right", CropHandle::TopLeft, {0, 5}, {0, 5, 110, 70}},
-        {"top right", CropHandle::TopRight, {150, 0}, {10, 0, 148, 70}},
-        {"bottom left", CropHandle::BottomLeft, {30, 100}, {30, 20, 110, 100}},
-        {"top middle", CropHandle::TopMiddle, {60, 30}, {10, 30, 110, 70}},
-        {"bottom middle", CropHandle::BottomMiddle, {999, 200}, {10, 20, 110, 200}},
-        {"middle left", CropHandle::MiddleLeft, {50, 0}, {50, 20, 110, 70}},
+        {"bottom right keeps the top left", CropHandle::BottomRight, {200, 150}, {10, 20, 200, 150}},
+        {"top left keeps the bottom right", CropHandle::TopLeft, {0, 5}, {0, 5, 112, 70}},
+        {"top right", CropHandle::TopRight, {150, 0}, {10, 0, 150, 70}},
+        {"bottom left", CropHandle::BottomLeft, {30, 100}, {30, 20, 112, 100}},
+        {"top middle", CropHandle::TopMiddle, {60, 30}, {10, 30, 112, 70}},
+        {"bottom middle", CropHandle::BottomMiddle, {999, 200}, {10, 20, 112, 200}},
+        {"middle left", CropHandle::MiddleLeft, {50, 0}, {50, 20, 112, 70}},
         {"middle right", CropHandle::MiddleRight, {300, 44}, {10, 20, 300, 70}},
-        {"top middle past the bottom", CropHandle::TopMiddle, {60, 90}, {10, 70, 110, 90}},
-        {"middle left past the right", CropHandle::MiddleLeft, {130, 44}, {110, 20, 130, 70}},
+        {"top middle past the bottom", CropHandle::TopMiddle, {60, 90}, {10, 70, 112, 90}},
+        {"middle left past the right", CropHandle::MiddleLeft, {130, 44}, {112, 20, 130, 70}},
         {"bottom right past the top left", CropHandle::BottomRight, {5, 10}, {5, 10, 10, 20}},
-        {"top left past the board", CropHandle::TopLeft, {-50, -50}, {0, 0, 110, 70}},
+        {"top left past the board", CropHandle::TopLeft, {-50, -50}, {0, 0, 112, 70}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +118,7 @@ TEST(CropSelection, DraggingAHandle) {
         // Mid-drag the lines already show the rectangle in order, never with a negative length.
         EXPECT_EQ(s.rect(), c.rect);
         EXPECT_EQ(s.line(CropLine::Left).height(), c.rect.bottom - c.rect.top);
-        EXPECT_EQ(s.line(CropLine::Top).width(), c.rect.right - c.rect.left + 2);
+        EXPECT_EQ(s.line(CropLine::Top).width(), c.rect.right - c.rect.left);
         s.release();
         EXPECT_FALSE(s.dragging());
         EXPECT_EQ(s.rect(), c.rect);
@@ -129,7 +129,7 @@ TEST(CropSelection, DraggingAHandle) {
 TEST(CropSelection, APressBesideTheHandlesStartsANewBand) {
     CropSelection s = withBand();
     drag(s, {300, 300}, {250, 200});
-    EXPECT_EQ(s.rect(), (CropRect{250, 200, 298, 300}));
+    EXPECT_EQ(s.rect(), (CropRect{250, 200, 300, 300}));
 }
 
 } // namespace

@@ -38,14 +38,15 @@ QImage clockwise(const QImage& picture, int degrees) {
     return picture.transformed(QTransform().rotate(degrees)).convertToFormat(QImage::Format_RGB32);
 }
 
+// Turns count counter-clockwise, as the free-angle turn does: "顺时针90°" passes 270.
 TEST(TurnPart, QuarterTurnsBecomeTheNewSourceAndKeepNoAngle) {
     const QImage picture = quadrants();
     SplitPart part = partOf(picture);
-    ASSERT_TRUE(turnPart(part, 90).ok());
+    ASSERT_TRUE(turnPart(part, 270).ok());
     EXPECT_EQ(part.shown, clockwise(picture, 90));
     EXPECT_EQ(decodeBmp(part.source).value(), clockwise(picture, 90));
     EXPECT_EQ(part.angle, 0);
-    ASSERT_TRUE(turnPart(part, 270).ok());
+    ASSERT_TRUE(turnPart(part, 90).ok());
     EXPECT_EQ(part.shown, picture);
 }
 
@@ -71,8 +72,8 @@ TEST(TurnPart, ThreeTypedThirtiesFoldAt270IntoANewSource) {
     EXPECT_EQ(part.shown, freelyTurned(source, 300)) << "the second turn starts again from the source";
     ASSERT_TRUE(turnPart(part, typed).ok());
     EXPECT_EQ(part.angle, 0);
-    EXPECT_EQ(part.shown, clockwise(picture, 270));
-    EXPECT_EQ(decodeBmp(part.source).value(), clockwise(picture, 270));
+    EXPECT_EQ(part.shown, clockwise(picture, 90)) << "three turns of 30 clockwise are 90 clockwise";
+    EXPECT_EQ(decodeBmp(part.source).value(), clockwise(picture, 90));
 }
 
 TEST(TurnPart, QuarterTurnOfAFreelyTurnedPartIsAFreeTurnOfTheSum) {
@@ -98,7 +99,8 @@ TEST(TurnPart, DragStraightRightTurnsBy360AndChangesNothing) {
 
 TEST(TypedTurnAngle, OnlyNumbersTurn) {
     EXPECT_FLOAT_EQ(typedTurnAngle(QStringLiteral(" 12.5 ")).value(), 347.5f);
-    EXPECT_FLOAT_EQ(typedTurnAngle(QStringLiteral("-90")).value(), 450);
+    EXPECT_FLOAT_EQ(typedTurnAngle(QStringLiteral("-90")).value(), 90);
+    EXPECT_FLOAT_EQ(typedTurnAngle(QStringLiteral("2147483647")).value(), 233) << "127 clockwise past whole turns";
     for (const char* text : {"", "abc", "12度", "nan", "inf", "1e400"})
         EXPECT_FALSE(typedTurnAngle(QString::fromUtf8(text)).has_value()) << text;
 }

@@ -74,6 +74,8 @@ TEST(TwoSidedIdCard, BothSidesOnOnePageThenPrintedOrSavedAsTheSubModeSays) {
         EXPECT_EQ(rig.saves, c.saved) << c.name;
         // Side two without the frame and without the dialog.
         ASSERT_EQ(rig.scanner.acquisitions.size(), 2u) << c.name;
+        EXPECT_TRUE(rig.scanner.acquisitions[0].frameGiven) << c.name;
+        EXPECT_FALSE(rig.scanner.acquisitions[1].frameGiven) << c.name;
         EXPECT_FALSE(rig.scanner.acquisitions[1].showDialog) << c.name;
     }
 }

@@ -86,8 +86,9 @@ TEST_F(IniFileTest, ReadsLikeAPrivateProfile) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(path());
-        if (c.file)
+        if (c.file) {
             ASSERT_TRUE(writeFileBytes(path(), *c.file));
+        }
         EXPECT_EQ(IniFile(path()).find(c.section, c.key), c.expected);
         EXPECT_EQ(IniFile(path()).read(c.section, c.key), c.expected.value_or(QString()));
     }
@@ -134,8 +135,9 @@ TEST_F(IniFileTest, WritesOneLineAndKeepsEveryOtherByte) {
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(path());
-        if (c.before)
+        if (c.before) {
             ASSERT_TRUE(writeFileBytes(path(), *c.before));
+        }
         ASSERT_TRUE(IniFile(path()).write(c.section, c.key, c.value));
         EXPECT_EQ(fileBytes(path()), c.after);
         EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("boot.ini")});

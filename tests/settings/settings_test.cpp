@@ -58,8 +58,9 @@ TEST(Settings, ReadsEveryKeyFormFromTheFileAsItIsNow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(home.settingsPath());
-        if (c.file)
+        if (c.file) {
             ASSERT_TRUE(writeFileBytes(home.settingsPath(), *c.file));
+        }
         EXPECT_EQ(settings.text(c.key), c.text);
         EXPECT_EQ(settings.text(keys::kJpegQuality, QStringLiteral("10")), c.jpegQuality);
         EXPECT_EQ(settings.integer(c.key), c.integer);

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace vellumo::test {
 
 namespace {
@@ -48,10 +52,6 @@ QString TempHome::settingsText() const {
     return gbk::decode(file.readAll());
 }
 
-QString testDataPath(const QString& name) {
-    return QStringLiteral(VELLUMO_TEST_DATA "/") + name;
-}
-
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -68,6 +68,14 @@ QByteArray pngWithAlpha(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
     return bytes;
+}
+
+void ageFile(const QString& path, int seconds) {
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 } // namespace vellumo::test

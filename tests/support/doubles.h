@@ -68,13 +68,15 @@ private:
     QByteArray m_saved[4];
 };
 
-QString testDataPath(const QString& name);
-
 /// The whole file, or nothing when it cannot be read.
 QByteArray fileBytes(const QString& path);
 /// Replaces the file's content; false when it cannot be written.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
 /// The picture as a PNG file with its alpha channel kept (our own encoder stores none).
 QByteArray pngWithAlpha(const QImage& image);
+
+/// Sets the times of the file (not of a link's target) `seconds` back, as a leftover of an
+/// earlier run has them.
+void ageFile(const QString& path, int seconds);
 
 } // namespace vellumo::test

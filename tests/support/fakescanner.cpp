@@ -45,6 +45,7 @@ Status FakeScanner::selectSource(int index) {
 
 void FakeScanner::setFrame(double left, double top, double width, double height) {
     frame = std::array<double, 4>{left, top, width, height};
+    m_frameGiven = true;
 }
 
 Status FakeScanner::acquire(bool showDialog, bool feeder) {
@@ -54,7 +55,8 @@ Status FakeScanner::acquire(bool showDialog, bool feeder) {
         return Status::failure(refuseAcquire);
     if (m_current < 0)
         return Status::failure(QStringLiteral("no source"));
-    acquisitions.push_back({showDialog, feeder, false, m_selected, pixelType, resolution, frame});
+    acquisitions.push_back({showDialog, feeder, false, m_selected, pixelType, resolution, frame, m_frameGiven});
+    m_frameGiven = false;
     if (script.empty() && silentWhenUnscripted) {
         m_busy = true;
         return {};

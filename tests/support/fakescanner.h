@@ -32,6 +32,7 @@ public:
         std::optional<int> pixelType;
         int resolution = 0;
         std::optional<std::array<double, 4>> frame;
+        bool frameGiven = false; ///< the frame was set since the acquisition before
     };
 
     QStringList sources;
@@ -71,6 +72,7 @@ private:
     void play(const Outcome& outcome);
 
     int m_listed = 0;
+    bool m_frameGiven = false;
     int m_current = -1;
     int m_selected = -1;
     bool m_busy = false;

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -94,15 +95,28 @@ TEST_F(AddPictures, TheInsertPositionIsCorrectedWithABeepAndRowsGoInOrder) {
     findButton(&window, "加入图片")->click(); // no rows: nothing to add
     EXPECT_EQ(inserted.count(), 0);
 
-    window.positionField()->setText(QStringLiteral("0"));
-    Q_EMIT window.positionField()->editingFinished(); // the field loses the focus
-    EXPECT_EQ(window.positionField()->text(), QStringLiteral("1"));
+    // The user types into the field and moves on to the list: the field loses the focus.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* field = window.positionField();
+    QWidget* list = window.findChild<QTreeWidget*>();
+    const auto typeAndLeave = [&](const char* typed) {
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        list->setFocus();
+        ASSERT_FALSE(field->hasFocus());
+    };
+    typeAndLeave("0");
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
     EXPECT_EQ(prompts.beeps, 1);
-    window.positionField()->setText(QStringLiteral("7"));
-    Q_EMIT window.positionField()->editingFinished();
-    EXPECT_EQ(window.positionField()->text(), QStringLiteral("4"));
+    typeAndLeave("7");
+    EXPECT_EQ(field->text(), QStringLiteral("4"));
     EXPECT_EQ(prompts.beeps, 2);
-    Q_EMIT window.positionField()->editingFinished();
+    field->setFocus(); // in and out again without typing
+    list->setFocus();
     EXPECT_EQ(prompts.beeps, 2);
 
     window.dropPaths({QStringLiteral("/p/x.jpg"), QStringLiteral("/p/y.png")});

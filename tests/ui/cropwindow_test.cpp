@@ -102,7 +102,8 @@ TEST(CropWindow, MouseDrawsTheBandAndDragsAHandle) {
     // Past the board's left edge while the button is held.
     band(board, child(board, "左中")->geometry().center(), {-30, 44});
     window.cropButton()->click();
-    EXPECT_EQ(window.cropResult().rect, (CropRect{0, 20, 198, 150}));
+    EXPECT_EQ(window.cropResult().rect, (CropRect{0, 20, 200, 150}));
+    EXPECT_EQ(window.cropResult().board, QSize(424, 600)) << "a selection at the board's far edge keeps the page's";
 }
 
 TEST(CropWindow, StaysOpenForTheNextRectangleWhenAsked) {
@@ -116,7 +117,7 @@ TEST(CropWindow, StaysOpenForTheNextRectangleWhenAsked) {
     band(window.board(), {100, 100}, {62, 90});
     window.cropButton()->click();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(handedBack, (std::vector<CropRect>{{10, 10, 50, 30}, {62, 90, 98, 100}}));
+    EXPECT_EQ(handedBack, (std::vector<CropRect>{{10, 10, 52, 30}, {62, 90, 100, 100}}));
 }
 
 TEST(CropPage, ReturnsTheCroppedPageWhenConfirmed) {
