@@ -34,6 +34,8 @@ public:
         return *parsed;
     }
     void set(const T& value) { m_settings->write(m_key->name(), format(value)); }
+    /// The key's name in the settings file.
+    const QString& key() const { return m_key->name(); }
 
 private:
     static std::optional<T> parse(const QString& text) {
