@@ -167,7 +167,9 @@ public:
     QByteArray sealed(const QByteArray& text) { return sealer.seal(text, FixedClock().now().toMSecsSinceEpoch()); }
     /// The opened replies that arrived within the wait.
     QList<QByteArray> replies(QtPump& pump) {
-        pump.waitWhile([] { return true; }, 300, 1);
+        // Until a reply is in, or long enough that a loaded machine would have answered.
+        pump.waitWhile([this] { return !socket.hasPendingDatagrams(); }, 100, 200);
+        pump.waitWhile([] { return true; }, 100, 1); // and any second one behind it
         QList<QByteArray> opened;
         while (socket.hasPendingDatagrams()) {
             const auto reply = sealer.open(socket.receiveDatagram().data(), FixedClock().now().toMSecsSinceEpoch());
