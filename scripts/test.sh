@@ -8,5 +8,7 @@ cd "$(dirname "$0")/.."
 ns=(unshare -n)
 [[ $(id -u) -ne 0 ]] && ns=(unshare -rn)
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# Leaks inside system libraries only; ours fail the test.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 exec "${ns[@]}" sh -c 'ip link set lo up && ctest --test-dir build/asan --output-on-failure -j"$(nproc)" "$@"' ctest "$@"
