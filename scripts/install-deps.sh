@@ -16,6 +16,8 @@ packages=(
 # pdftoppm, which read back the PDFs written; the AT-SPI check runs under xvfb with its own bus.
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth iproute2 poppler-utils util-linux dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+  # A private cupsd with a file-backed queue takes the copies; cjpeg is the latency bench's reference.
+  packages+=(cups-daemon cups-client libjpeg-turbo-progs)
 fi
 
 missing=()
