@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --test
 ./scripts/build.sh asan
-ns=(unshare -n)
-[[ $(id -u) -ne 0 ]] && ns=(unshare -rn)
+# A private mount namespace too: the full-disk tests mount small file systems there.
+ns=(unshare -mn)
+[[ $(id -u) -ne 0 ]] && ns=(unshare -rmn)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Leaks inside system libraries only; ours fail the test.

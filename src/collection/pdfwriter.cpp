@@ -8,9 +8,11 @@
 #include "imaging/picture.h"
 #include "imaging/picturefile.h"
 #include "platform/pathtext.h"
+#include "platform/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <algorithm>
 #include <memory>
 
@@ -195,13 +197,17 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
 
     // The library writes the document out as it goes, into a file beside the target: a copy of
     // the whole document in memory, and another as bytes to write, would triple the memory.
+    // Each failing step is said with the system's reason (a full disk, a read-only folder).
+    errno = 0;
     PendingFile file(QFileInfo(pdfPath).path());
     if (!file.isReserved())
-        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
-    else if (HPDF_SaveToFile(doc.get(), QFile::encodeName(file.path()).constData()) != HPDF_OK)
-        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件生成失败 (%1)").arg(codeText(takeError(doc.get(), error))));
+        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败（%1）").arg(systemErrorText(errno)));
+    else if (HPDF_SaveToFile(doc.get(), QFile::encodeName(file.path()).constData()) != HPDF_OK) {
+        const QString why = systemErrorText(errno);
+        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件生成失败 (%1)（%2）").arg(codeText(takeError(doc.get(), error)), why));
+    }
     else if (!file.sync() || !file.replace(pdfPath))
-        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败"));
+        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败（%1）").arg(systemErrorText(errno)));
     return errors;
 }
 

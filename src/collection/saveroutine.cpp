@@ -224,8 +224,8 @@ Result<QImage> SaveRoutine::sizedPage(const QImage& source, const SaveControls& 
 QString SaveRoutine::writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const {
     const QByteArray bytes = pageBmp.isEmpty() ? encodeBmp(page) : pageBmp;
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
-    if (!writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bytes))
-        return kFailed + QStringLiteral("无法写入工作文件 ") + workingFile(QStringLiteral("photo.tem"));
+    if (Status written = writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bytes); !written)
+        return kFailed + written.error();
     return {};
 }
 
