@@ -1,5 +1,6 @@
 #include "ui/qtprinter.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -20,6 +21,10 @@ Status QtPrinter::printPage(const QImage& picture) {
         const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
         if (standard.isNull())
             return Status::failure(QStringLiteral("没有找到默认打印机，请先安装打印机并设为默认打印机"));
+        // A stopped queue would take the job and hold it without a word: the copy seems lost.
+        if (standard.state() == QPrinter::Error)
+            return Status::failure(
+                QCoreApplication::translate("QtPrinter", "默认打印机已停止，请在打印机设置中恢复后再复印"));
         printer.setPrinterName(standard.printerName());
     }
     printer.setDocName(QStringLiteral("Vellumo"));
