@@ -128,17 +128,29 @@ int main(int argc, char** argv) {
     const int scanned = list.count() - listedBefore;
 
     // Five feeder batches of ten sheets: the demo feeder runs empty after ten.
+    // The scanner rests between sheets: a batch is over once it has rested for a second.
     QTimer stopper;
     stopper.setInterval(20);
+    QElapsedTimer resting;
     QObject::connect(&stopper, &QTimer::timeout, [&] {
-        if (auto* prompt = qobject_cast<FeederPromptWindow*>(QApplication::activeModalWidget()))
-            if (!scanner.isBusy())
-                prompt->stopButton()->click();
+        auto* prompt = qobject_cast<FeederPromptWindow*>(QApplication::activeModalWidget());
+        if (!prompt || scanner.isBusy()) {
+            resting.restart();
+            return;
+        }
+        if (resting.elapsed() > 1000)
+            prompt->stopButton()->click();
     });
     stopper.start();
     const int beforeFeeder = list.count();
-    for (int batch = 0; batch < 5; ++batch)
+    for (int batch = 0; batch < 5; ++batch) {
+        const int before = list.count();
+        resting.start();
         window.pressMainButton(MainButton::FeederBatch);
+        window.saving().routine().waitForSheets();
+        QCoreApplication::processEvents();
+        std::printf("feeder batch %d: %d sheets listed\n", batch + 1, list.count() - before);
+    }
     stopper.stop();
     window.saving().routine().waitForSheets();
     QCoreApplication::processEvents();
