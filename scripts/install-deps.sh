@@ -8,14 +8,15 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   libsane-dev sane-utils
   libhpdf-dev libleptonica-dev libsodium-dev
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev libcups2-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libcups2-dev libavahi-client-dev
+  sane-airscan
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei xdg-utils
 )
 # The tests fail, rather than skip, when one of these is missing: poppler-utils gives pdfinfo and
 # pdftoppm, which read back the PDFs written; the AT-SPI check runs under xvfb with its own bus.
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth iproute2 poppler-utils util-linux dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+  packages+=(xvfb xauth iproute2 poppler-utils util-linux dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libjpeg-turbo-progs)
 fi
 
 missing=()
