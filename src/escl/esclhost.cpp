@@ -1,6 +1,7 @@
 #include "escl/esclhost.h"
 
 #include "document/pagedocument.h"
+#include "platform/scanner.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 
@@ -56,14 +57,24 @@ void EsclHost::start() {
                              : address->toString();
     m_service.setBaseUrl(QStringLiteral("http://%1:%2").arg(host).arg(m_server.port()).toLatin1());
     log.write(QStringLiteral("   eSCL 已启动：%1:%2").arg(address->toString()).arg(m_server.port()));
+    announce();
+}
+
+void EsclHost::devicesChanged() {
+    if (serving())
+        announce();
+}
+
+void EsclHost::announce() {
     const std::optional<EsclDevice> device = m_service.device();
     if (!device) {
-        log.write(QStringLiteral("   eSCL 未公告：没有共享的扫描仪"));
+        m_announcer.withdraw();
+        m_c.service.document.log().write(QStringLiteral("   eSCL 未公告：没有共享的扫描仪"));
         return;
     }
     const QString name = m_c.shareName ? m_c.shareName() : QString();
-    m_announcer.announce({(name.isEmpty() ? QString() : name + QStringLiteral(" ")) + device->makeAndModel, *address,
-                          m_server.port(), esclTxt(*device)});
+    m_announcer.announce({(name.isEmpty() ? QString() : name + QStringLiteral(" ")) + device->makeAndModel,
+                          m_server.serverAddress(), m_server.port(), esclTxt(*device)});
 }
 
 void EsclHost::stop() {
@@ -71,6 +82,15 @@ void EsclHost::stop() {
     m_server.close();
     m_announcer.withdraw();
     m_c.service.document.log().write(QStringLiteral("   eSCL 已停止"));
+}
+
+std::optional<DeviceEntry> firstSharedSource(Scanner& scanner, const QStringList& shared) {
+    if (scanner.isBusy())
+        return std::nullopt;
+    for (const DeviceEntry& entry : refreshLocalDevices(scanner, {}).entries)
+        if (shared.contains(entry.text))
+            return entry;
+    return std::nullopt;
 }
 
 QList<QByteArray> esclTxt(const EsclDevice& device) {

@@ -33,6 +33,8 @@ public:
 
     /// Serves or stops serving as sharing and the setting say now.
     void update(bool sharing);
+    /// The device list changed: the announcement follows the scanner served now.
+    void devicesChanged();
     bool serving() const { return m_server.isListening(); }
     quint16 port() const { return m_server.port(); }
     EsclService& service() { return m_service; }
@@ -44,6 +46,7 @@ Q_SIGNALS:
 private:
     void start();
     void stop();
+    void announce();
     std::optional<QHostAddress> bindAddress() const;
 
     Collaborators m_c;
@@ -51,6 +54,10 @@ private:
     HttpServer m_server;
     EsclAnnouncer m_announcer;
 };
+
+/// The first of the scanner's own sources named in `shared`, for a host whose device list has
+/// not been filled yet (no "刷新" since the start); none while the scanner is busy.
+std::optional<DeviceEntry> firstSharedSource(Scanner& scanner, const QStringList& shared);
 
 /// The TXT record of the announcement.
 QList<QByteArray> esclTxt(const EsclDevice& device);

@@ -29,7 +29,6 @@ QByteArray reason(int status) {
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 409: return "Conflict";
-    case 413: return "Content Too Large";
     case 414: return "URI Too Long";
     case 431: return "Request Header Fields Too Large";
     case 501: return "Not Implemented";
@@ -97,8 +96,9 @@ HttpParse parseHttpRequest(const QByteArray& buffer, const HttpLimits& limits) {
     }
     if (!haveHost && http11)
         return failed(400);
+    // An oversized body is a bad request like a malformed one: clients know what 400 means.
     if (length > limits.body)
-        return failed(413);
+        return failed(400);
     if (buffer.size() - bodyStart < length)
         return HttpParse{};
     request.body = buffer.mid(bodyStart, length);

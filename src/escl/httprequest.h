@@ -27,7 +27,7 @@ struct HttpParse {
     State state = State::Incomplete;
     HttpRequest request;     ///< when Complete
     qsizetype consumed = 0;  ///< bytes of the buffer that made up the request, when Complete
-    int failure = 0;         ///< the status to answer with, when Failed (400, 413, 414, 431, 501, 505)
+    int failure = 0;         ///< the status to answer with, when Failed (400, also for a body over the cap; 414, 431, 501, 505)
 };
 
 /// Reads one HTTP/1.1 request from the start of `buffer`. A body needs Content-Length; a chunked

@@ -56,6 +56,7 @@ public:
     void close();
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
+    QHostAddress serverAddress() const { return m_server.serverAddress(); }
     int connectionCount() const { return int(m_connections.size()); }
 
 private:
