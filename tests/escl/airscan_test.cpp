@@ -7,8 +7,13 @@
 #include "scanning/imagepipeline.h"
 #include "support/demosane.h"
 #include "support/mainwindowfixture.h"
+#include "ui/sharesetupdialog.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -194,6 +199,40 @@ TEST_F(AirscanClient, SecondClientDuringAJobGets503) {
     EXPECT_TRUE(request(next).startsWith("HTTP/1.1 404 "));
     EXPECT_EQ(served.size(), 1u);
     EXPECT_TRUE(request(post).startsWith("HTTP/1.1 201 "));
+}
+
+TEST_F(AirscanClient, TheSetupBoxAndTheShareSwitchStartAndStopTheServer) {
+    const auto setup = [this](bool tick) {
+        bool wasTicked = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ShareSetupDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            wasTicked = dialog->esclBox()->isChecked();
+            EXPECT_EQ(dialog->esclBox()->accessibleName(), QStringLiteral("允许其他设备通过 eSCL 扫描"));
+            dialog->esclBox()->setChecked(tick);
+            dialog->accept();
+        });
+        window->menus().items().shareSetup->trigger();
+        return wasTicked;
+    };
+    const auto refused = [this] {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(kHost), port);
+        return !socket.waitForConnected(2000);
+    };
+    EsclHost& escl = window->sharing().escl();
+    EXPECT_TRUE(setup(false));
+    EXPECT_FALSE(escl.serving());
+    EXPECT_EQ(doubles.settings.text(QStringLiteral("eSCL共享")), QStringLiteral("0"));
+    EXPECT_TRUE(refused());
+    EXPECT_FALSE(setup(true));
+    EXPECT_TRUE(escl.serving());
+    window->menus().items().shareScanner->setChecked(false);
+    EXPECT_FALSE(escl.serving());
+    EXPECT_TRUE(refused());
+    window->menus().items().shareScanner->setChecked(true);
+    EXPECT_TRUE(escl.serving());
+    EXPECT_FALSE(refused());
 }
 
 } // namespace
