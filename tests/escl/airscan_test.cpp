@@ -5,6 +5,7 @@
 #include "imaging/imageconverter.h"
 #include "platform/sane/sanescanner.h"
 #include "scanning/imagepipeline.h"
+#include "settings/gbk.h"
 #include "support/demosane.h"
 #include "support/mainwindowfixture.h"
 #include "ui/sharesetupdialog.h"
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(useDemoSane().ok());
         doubles.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n共享=1\n"));
         window = std::make_unique<MainWindow>(doubles.services(pump, scanner, QStringList{kHost}));
+        window->document().log().setEnabled(true);
         window->scanning().refresh();
         const QString device = window->devices().deviceList()->itemText(0);
         ASSERT_FALSE(device.isEmpty());
@@ -149,6 +151,13 @@ TEST_F(AirscanClient, ScanimageGetsTheHostsPageAndTheHostSaysWhoScanned) {
     EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("通过 eSCL 扫描了 1 页")))
         << window->statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(doubles.prompts.shown.empty());
+    // Without a system bus there is no Avahi daemon to reach: the server still works and says so.
+    QFile log(QDir(doubles.home.program()).filePath(QStringLiteral("ts.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = gbk::decode(log.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("eSCL 已启动：127.0.0.2:%1").arg(port)));
+    if (!QFile::exists(QStringLiteral("/run/dbus/system_bus_socket")))
+        EXPECT_TRUE(written.contains(QStringLiteral("eSCL 未公告"))) << written.toStdString();
 }
 
 TEST_F(AirscanClient, FeederJobReturnsEverySheetThenEnds) {
