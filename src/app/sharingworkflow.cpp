@@ -13,6 +13,9 @@
 #include "ui/sharesetupdialog.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QStatusBar>
 
 namespace vellumo {
 
@@ -36,7 +39,15 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
                 [this](const QString& status) { m_p.waiting.setCaption(status); },
                 [this](int percent) { m_p.waiting.setPercent(percent); },
                 [this](bool enabled) { m_p.window.setEnabled(enabled); }},
-               [this](const QByteArray& bmp) { m_p.pipeline.onReceivedImage(bmp); }) {
+               [this](const QByteArray& bmp) { m_p.pipeline.onReceivedImage(bmp); }),
+      m_escl({services.settings, m_node.addresses(),
+              {services.scanner, parts.pipeline, parts.document, services.programDirectory}, [this] { return m_shareName; }},
+             [this] {
+                 if (!m_p.devices.localDevices().isEmpty())
+                     return m_host.sharedEntry();
+                 return firstSharedSource(m_services.scanner,
+                                          sharedDeviceNames(TextSetting(m_services.settings, keys::kSharedDevices).value()));
+             }) {
     const MainMenus& items = m_p.menus.items();
     m_node.shareOn = [share = items.shareScanner] { return share->isChecked(); };
     m_node.searchOn = [search = items.searchShared] { return search->isChecked(); };
@@ -46,12 +57,17 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
     connect(items.shareScanner, &QAction::toggled, this, [this](bool on) {
         if (on)
             openPorts();
+        m_escl.update(on);
     });
+    // Who scans over eSCL, in the window's status line.
+    if (auto* main = qobject_cast<QMainWindow*>(&m_p.window))
+        connect(&m_escl, &EsclHost::activity, main->statusBar(), [main](const QString& text) { main->statusBar()->showMessage(text); });
 
     PipelineHooks& hooks = m_p.pipeline.hooks();
     hooks.remoteScan = [this] { remoteScan(); };
     // After the device panel's own refresh has listed the local scanners.
     connect(&m_p.devices, &DevicePanel::refreshRequested, this, [this] {
+        m_escl.devicesChanged();
         if (m_p.menus.items().searchShared->isChecked())
             search();
     });
@@ -74,6 +90,7 @@ void SharingWorkflow::start() {
         return;
     }
     openPorts();
+    m_escl.update(true);
     const bool started = m_node.startCommandPort();
     m_p.window.setWindowTitle(kTitle + (started ? QStringLiteral(" 共享已启动") : QStringLiteral(" 共享未启动")));
     const QStringList& addresses = m_node.addresses().list;
@@ -105,10 +122,14 @@ void SharingWorkflow::search() {
     m_p.window.setEnabled(true);
 }
 
-void SharingWorkflow::applySetup(const QString& shareName, const QStringList& shared) {
+void SharingWorkflow::applySetup(const QString& shareName, const QStringList& shared, bool escl) {
     TextSetting(m_services.settings, keys::kShareName).set(shareName);
     m_shareName = shareName.isEmpty() ? m_node.chosenAddress : shareName;
     TextSetting(m_services.settings, keys::kSharedDevices).set(sharedDevicesValue(shared));
+    FlagSetting(m_services.settings, keys::kEsclOn).set(escl);
+    // Serves the newly shared scanner under its own name, or stops when eSCL was unticked.
+    m_escl.update(false);
+    m_escl.update(m_p.menus.shareScanner());
 }
 
 void SharingWorkflow::openSetup() {
@@ -117,8 +138,9 @@ void SharingWorkflow::openSetup() {
         local << entry.text;
     const QStringList shared = sharedDeviceNames(TextSetting(m_services.settings, keys::kSharedDevices).value());
     ShareSetupDialog dialog(local, shared, TextSetting(m_services.settings, keys::kShareName).value(), &m_p.window);
+    dialog.esclBox()->setChecked(FlagSetting(m_services.settings, keys::kEsclOn).value());
     if (dialog.exec() == QDialog::Accepted)
-        applySetup(dialog.shareName(), dialog.tickedScanners());
+        applySetup(dialog.shareName(), dialog.tickedScanners(), dialog.esclBox()->isChecked());
 }
 
 void SharingWorkflow::remoteScan() {

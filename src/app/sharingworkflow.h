@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appservices.h"
+#include "escl/esclhost.h"
 #include "sharing/remotescan.h"
 #include "sharing/sharehost.h"
 #include "sharing/sharenode.h"
@@ -40,11 +41,13 @@ public:
 
     /// The search run after "刷新" (with the search switch on) and the listing of remote scanners.
     void search();
-    /// "设置共享设备" with the window's answers: stores the share name and the shared scanners.
-    void applySetup(const QString& shareName, const QStringList& shared);
+    /// "设置共享设备" with the window's answers: stores the share name, the shared scanners and
+    /// whether other devices may scan over eSCL.
+    void applySetup(const QString& shareName, const QStringList& shared, bool escl = false);
 
     ShareNode& node() { return m_node; }
     ShareHost& host() { return m_host; }
+    EsclHost& escl() { return m_escl; }
 
 private:
     void openPorts();
@@ -57,6 +60,7 @@ private:
     ShareNode m_node;
     ShareHost m_host;
     RemoteScan m_remote;
+    EsclHost m_escl;
     QString m_shareName;
 };
 

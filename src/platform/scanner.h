@@ -3,6 +3,7 @@
 #include "platform/result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,14 @@ namespace vellumo {
 inline const QString kScanCancelled = QStringLiteral("扫描已取消");
 /// The failure text of an acquisition that found the document feeder empty.
 inline const QString kFeederEmpty = QStringLiteral("扫描仪中没有文档，请放入文档后重试 (no documents)");
+
+/// What the selected source offers, as told to other machines.
+struct ScannerCapabilities {
+    bool feeder = false;
+    QList<int> resolutions; ///< dots per inch, ascending; empty when unknown
+    double widthMm = 0;     ///< the largest scan area; 0 when unknown
+    double heightMm = 0;
+};
 
 /// The scanner facility: a list of sources, the settings of the next scan and the acquisition.
 ///
@@ -64,6 +73,8 @@ public:
     /// the device no longer answers at all: then the failure says so. Does nothing when idle.
     virtual void cancel() = 0;
     virtual bool isBusy() const = 0;
+    /// What the selected source offers; nothing known unless a realisation reads it.
+    virtual ScannerCapabilities capabilities() const { return {}; }
 
 signals:
     /// One scanned page: the bytes of a complete 24-bit BMP file.

@@ -17,7 +17,12 @@ enum class Purpose {
     FeederSheet,       ///< shown, then saved as a sheet of a feeder batch
     BackgroundCapture, ///< the empty bed, written as background data
     Remote,            ///< scanned for another machine and handed over to it
+    Escl,              ///< scanned for a network client of the eSCL server and sent to it
 };
+
+/// Pages scanned for another machine: never on this machine's board, no local scan state, no
+/// message box on this machine when they fail.
+inline bool forAnotherMachine(Purpose purpose) { return purpose == Purpose::Remote || purpose == Purpose::Escl; }
 
 /// What the controls said when an acquisition started; its pages are handled by these values
 /// even when the controls change while it runs.

@@ -83,7 +83,7 @@ std::optional<std::uint64_t> ImagePipeline::start(const ScanParameters& paramete
     // A scan for another machine keeps the host state "2", not a local scan's "3".
     QString remoteState;
     Status started =
-        applyScanSettings(m_c.scanner, parameters, how.withFrame, purpose == Purpose::Remote ? remoteState : state.hostState);
+        applyScanSettings(m_c.scanner, parameters, how.withFrame, forAnotherMachine(purpose) ? remoteState : state.hostState);
     m_emptyFeederIsEnd = how.emptyFeederIsEnd ? serial : 0;
     if (started)
         started = how.oneSheet ? m_c.scanner.acquireSheet(how.showDialog) : m_c.scanner.acquire(how.showDialog, how.feeder);
@@ -91,7 +91,7 @@ std::optional<std::uint64_t> ImagePipeline::start(const ScanParameters& paramete
         return serial;
     // The user's own cancel needs no error box.
     if (started.error() != kScanCancelled)
-        report(started.error());
+        report(started.error(), purpose);
     end();
     return std::nullopt;
 }
@@ -100,7 +100,12 @@ void ImagePipeline::cancel() {
     m_c.scanner.cancel();
 }
 
-void ImagePipeline::report(const QString& message) {
+void ImagePipeline::report(const QString& message, Purpose purpose) {
+    // A network client learns of it from its job; a box here would wait for someone at this machine.
+    if (purpose == Purpose::Escl) {
+        m_c.document.log().write(QStringLiteral("   eSCL 扫描失败：") + message);
+        return;
+    }
     m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
 }
 
@@ -129,7 +134,7 @@ void ImagePipeline::onAcquisitionFailed(const QString& message) {
     const bool feederRanEmpty = message == kFeederEmpty && m_running.back().acquisition.serial == m_emptyFeederIsEnd;
     m_c.document.scan().hostState = QStringLiteral("0");
     if (!feederRanEmpty)
-        report(message);
+        report(message, m_running.back().acquisition.purpose);
 }
 
 void ImagePipeline::onAcquisitionFinished() {
@@ -258,7 +263,7 @@ void ImagePipeline::handle(const QByteArray& bmp) {
     const QImage page = acquisition.received ? decoded.value() : turned(decoded.value());
     const Purpose purpose = acquisition.purpose;
     // Pages for another machine or for background data never touch the board.
-    if (!acquisition.received && (purpose == Purpose::Remote || purpose == Purpose::BackgroundCapture)) {
+    if (!acquisition.received && (forAnotherMachine(purpose) || purpose == Purpose::BackgroundCapture)) {
         Q_EMIT pageHandled(acquisition, page);
         return;
     }

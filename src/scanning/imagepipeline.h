@@ -126,7 +126,7 @@ private:
     std::optional<std::uint64_t> start(const ScanParameters& parameters, StartOptions how, Purpose purpose);
     std::optional<std::uint64_t> runRemotely(Purpose purpose);
     void end();
-    void report(const QString& message);
+    void report(const QString& message, Purpose purpose = Purpose::Plain);
     void handle(const QByteArray& bmp);
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);

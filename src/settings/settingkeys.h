@@ -65,6 +65,12 @@ inline const SettingKey<QString> kShareName{"共享名"};
 /// The shared scanners' names, each followed by the byte 0x01.
 inline const SettingKey<QString> kSharedDevices{"共享机器"};
 inline const SettingKey<QString> kShareKey{"共享密钥"};
+/// Other devices may scan over eSCL while sharing is on.
+inline const SettingKey<bool> kEsclOn{"eSCL共享"};
+/// 0: the first free port of the eSCL range.
+inline const SettingKey<int> kEsclPort{"eSCL端口", 0};
+/// Empty: the first sharing address; "0.0.0.0": every address.
+inline const SettingKey<QString> kEsclAddress{"eSCL地址"};
 inline const SettingKey<bool> kIgnoreUpdates{"关闭更新"};
 inline const SettingKey<bool> kPromotionOff{"关闭广告"};
 /// Not empty once the desktop shortcut was offered.

@@ -30,10 +30,9 @@ void ShareHost::reply(const ShareEndpoint& to, qint16 code) {
 }
 
 std::optional<DeviceEntry> ShareHost::sharedEntry(const QString& scanner) const {
-    if (!sharedDeviceNames(TextSetting(m_c.settings, keys::kSharedDevices).value()).contains(scanner))
-        return std::nullopt;
+    const QStringList shared = sharedDeviceNames(TextSetting(m_c.settings, keys::kSharedDevices).value());
     for (const DeviceEntry& entry : m_devices()) {
-        if (entry.value < 100 && entry.text == scanner)
+        if (entry.value < 100 && shared.contains(entry.text) && (scanner.isEmpty() || entry.text == scanner))
             return entry;
     }
     return std::nullopt;

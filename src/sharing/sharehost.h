@@ -44,10 +44,11 @@ public:
     ImageServer& server() { return m_server; }
 
     void onScanRequest(const ScanRequest& request);
+    /// The local device-list entry a request may scan on: shared in "共享机器" and listed; without
+    /// a name, the first such entry.
+    std::optional<DeviceEntry> sharedEntry(const QString& scanner = {}) const;
 
 private:
-    /// The local device-list entry a request may scan on: shared in "共享机器" and listed.
-    std::optional<DeviceEntry> sharedEntry(const QString& scanner) const;
     void reply(const ShareEndpoint& to, qint16 code);
     bool startScan(const DeviceEntry& entry, const ScanRequest& request);
     void onPageHandled(const Acquisition& acquisition, const QImage& page);

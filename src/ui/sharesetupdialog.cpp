@@ -1,5 +1,6 @@
 #include "ui/sharesetupdialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,9 +10,10 @@ namespace vellumo {
 
 ShareSetupDialog::ShareSetupDialog(const QStringList& localScanners, const QStringList& shared,
                                    const QString& shareName, QWidget* parent)
-    : QDialog(parent), m_name(new QLineEdit(shareName, this)), m_scanners(new QListWidget(this)) {
+    : QDialog(parent), m_name(new QLineEdit(shareName, this)), m_scanners(new QListWidget(this)),
+      m_escl(new QCheckBox(tr("允许其他设备通过 eSCL 扫描"), this)) {
     setWindowTitle(QStringLiteral("IP网段选择"));
-    setFixedSize(259, 204);
+    setFixedSize(259, 229);
     auto* nameCaption = new QLabel(QStringLiteral("设置共享名："), this);
     nameCaption->setGeometry(8, 8, 72, 20);
     nameCaption->setBuddy(m_name);
@@ -27,8 +29,10 @@ ShareSetupDialog::ShareSetupDialog(const QStringList& localScanners, const QStri
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(shared.contains(scanner) ? Qt::Checked : Qt::Unchecked);
     }
+    m_escl->setGeometry(8, 147, 240, 22);
+    m_escl->setAccessibleName(m_escl->text());
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setGeometry(8, 147, 240, 24);
+    ok->setGeometry(8, 172, 240, 24);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

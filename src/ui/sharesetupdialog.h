@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 
@@ -18,6 +19,8 @@ public:
 
     QLineEdit* shareNameField() const { return m_name; }
     QListWidget* scannerList() const { return m_scanners; }
+    /// "允许其他设备通过 eSCL 扫描": devices without this program may scan while sharing is on.
+    QCheckBox* esclBox() const { return m_escl; }
 
     QString shareName() const;
     /// The ticked scanners, in list order.
@@ -26,6 +29,7 @@ public:
 private:
     QLineEdit* m_name;
     QListWidget* m_scanners;
+    QCheckBox* m_escl;
 };
 
 } // namespace vellumo

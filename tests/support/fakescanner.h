@@ -41,6 +41,7 @@ public:
     QString refuseAcquire;  ///< when set, acquire() fails at once with this text
     QString refuseSelect;   ///< when set, selectSource() fails with this text
     QString refuseRefresh;  ///< when set, refreshSources() fails with this text and lists nothing
+    ScannerCapabilities offered; ///< what capabilities() says
 
     // What the code under test asked for.
     int refreshCount = 0;
@@ -64,6 +65,7 @@ public:
     Status acquireSheet(bool showDialog) override;
     void cancel() override;
     bool isBusy() const override { return m_busy; }
+    ScannerCapabilities capabilities() const override { return offered; }
 
     /// A 24-bit BMP of the given size in one colour, as a scanner would deliver it.
     static QByteArray bmpPage(int width, int height, QColor colour = Qt::white);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
@@ -237,6 +238,31 @@ Status SaneScanner::applySettings(SaneOptions& options, bool feeder, bool& feede
     }
     applyFrame(options);
     return {};
+}
+
+ScannerCapabilities SaneScanner::capabilities() const {
+    ScannerCapabilities result;
+    if (!m_handle)
+        return result;
+    SaneOptions options(m_handle.get());
+    if (const auto source = options.find(QStringLiteral(SANE_NAME_SCAN_SOURCE)))
+        result.feeder = std::any_of(source->strings.begin(), source->strings.end(), isFeederSource);
+    if (const auto dpi = options.find(QStringLiteral(SANE_NAME_SCAN_RESOLUTION))) {
+        // A range is offered as the usual steps inside it.
+        static const QList<double> usual = {75, 100, 150, 200, 300, 600, 1200};
+        const QList<double>& candidates = dpi->constraint == ScannerOption::Constraint::WordList ? dpi->words : usual;
+        for (double d : candidates)
+            if (dpi->constraint != ScannerOption::Constraint::Range || (d >= dpi->minimum && d <= dpi->maximum))
+                result.resolutions << int(d);
+        std::sort(result.resolutions.begin(), result.resolutions.end());
+    }
+    const auto edge = [&options](const char* name) {
+        const auto o = options.find(QString::fromLatin1(name));
+        return o && o->unit == ScannerOption::Unit::Mm ? o->maximum : 0.0;
+    };
+    result.widthMm = edge(SANE_NAME_SCAN_BR_X);
+    result.heightMm = edge(SANE_NAME_SCAN_BR_Y);
+    return result;
 }
 
 Status SaneScanner::acquire(bool showDialog, bool feeder) {

@@ -57,6 +57,7 @@ public:
     Status acquireSheet(bool showDialog) override;
     void cancel() override;
     bool isBusy() const override { return m_busy; }
+    ScannerCapabilities capabilities() const override;
 
     /// How long a stop waits for a read that does not return: after a quarter of it the read is
     /// interrupted with sane_cancel, after all of it the device is given up. 8 s unless set.
