@@ -20,7 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 /// items across a gap of a few pixels.
 constexpr int kMinContrast = 40;
 constexpr int kNoiseFactor = 6;
-constexpr int kWhiteRgb = 0xFFFFFF;
+constexpr QRgb kWhiteRgb = 0xFFFFFFFF;
 
 struct Point {
     double x;
@@ -467,7 +467,7 @@ Result<QImage> cutItem(const QImage& page, const FoundItem& item) {
         const double ax = fx - x0, ay = fy - y0;
         auto at = [&](int px, int py) -> QRgb {
             if (px < 0 || py < 0 || px >= sw || py >= sh)
-                return QRgb(kWhiteRgb);
+                return kWhiteRgb;
             return reinterpret_cast<const QRgb*>(source.constScanLine(py))[px];
         };
         const QRgb p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
