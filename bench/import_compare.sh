@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
+export QT_QPA_PLATFORM=offscreen
 need pdfimages poppler-utils
 ./scripts/build.sh bench importonce >/dev/null
 

@@ -460,32 +460,38 @@ Result<QImage> cutItem(const QImage& page, const FoundItem& item) {
     const double theta = item.angle * kPi / 180;
     const double c = std::cos(theta), s = std::sin(theta);
     const int sw = source.width(), sh = source.height();
-    auto sample = [&](double x, double y) -> QRgb {
-        // Pixel centres sit at integer + 0.5; bilinear between the four centres around (x, y).
-        const double fx = x - 0.5, fy = y - 0.5;
-        const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
-        const double ax = fx - x0, ay = fy - y0;
-        auto at = [&](int px, int py) -> QRgb {
-            if (px < 0 || py < 0 || px >= sw || py >= sh)
-                return kWhiteRgb;
-            return reinterpret_cast<const QRgb*>(source.constScanLine(py))[px];
-        };
-        const QRgb p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
-        auto mix = [&](int shift) {
-            const double top = ((p00 >> shift) & 0xFF) * (1 - ax) + ((p10 >> shift) & 0xFF) * ax;
-            const double bottom = ((p01 >> shift) & 0xFF) * (1 - ax) + ((p11 >> shift) & 0xFF) * ax;
-            return quint32(std::lround(top * (1 - ay) + bottom * ay)) << shift;
-        };
-        return 0xFF000000u | mix(16) | mix(8) | mix(0);
+    // Positions in 16.16 fixed point, stepped along each row; weights of 8 bits.
+    constexpr double kOne = 65536;
+    const auto stepX = qint64(std::llround(c * kOne)), stepY = qint64(std::llround(s * kOne));
+    auto at = [&](int px, int py) -> QRgb {
+        if (px < 0 || py < 0 || px >= sw || py >= sh)
+            return kWhiteRgb;
+        return reinterpret_cast<const QRgb*>(source.constScanLine(py))[px];
     };
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
         const double dv = y + 0.5 - height / 2.0;
-        double du = 0.5 - width / 2.0;
-        for (int x = 0; x < width; ++x, du += 1) {
-            const double px = item.centre.x() + du * c - dv * s;
-            const double py = item.centre.y() + du * s + dv * c;
-            row[x] = sample(px, py);
+        const double du = 0.5 - width / 2.0;
+        // Pixel centres sit at integer + 0.5; bilinear between the four centres around a point.
+        auto fx = qint64(std::llround((item.centre.x() + du * c - dv * s - 0.5) * kOne));
+        auto fy = qint64(std::llround((item.centre.y() + du * s + dv * c - 0.5) * kOne));
+        for (int x = 0; x < width; ++x, fx += stepX, fy += stepY) {
+            const int x0 = int(fx >> 16), y0 = int(fy >> 16);
+            const quint32 ax = quint32(fx >> 8) & 0xFF, ay = quint32(fy >> 8) & 0xFF;
+            QRgb p00, p10, p01, p11;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < sw && y0 + 1 < sh) {
+                const auto* top = reinterpret_cast<const QRgb*>(source.constScanLine(y0)) + x0;
+                const auto* bottom = reinterpret_cast<const QRgb*>(source.constScanLine(y0 + 1)) + x0;
+                p00 = top[0], p10 = top[1], p01 = bottom[0], p11 = bottom[1];
+            } else {
+                p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+            }
+            auto mix = [&](int shift) {
+                const quint32 top = ((p00 >> shift) & 0xFF) * (256 - ax) + ((p10 >> shift) & 0xFF) * ax;
+                const quint32 bottom = ((p01 >> shift) & 0xFF) * (256 - ax) + ((p11 >> shift) & 0xFF) * ax;
+                return ((top * (256 - ay) + bottom * ay + 32768) >> 16) << shift;
+            };
+            row[x] = 0xFF000000u | mix(16) | mix(8) | mix(0);
         }
     }
     return cut;
