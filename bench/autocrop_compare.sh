@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
 export QT_QPA_PLATFORM=offscreen
-need convert imagemagick
+# The Debian package's own program, named so that no other "convert" earlier on the PATH stands in.
+need convert-im6.q16 imagemagick
 ./scripts/build.sh bench autocroponce >/dev/null
 
 work=$(mktemp -d)
@@ -22,7 +23,7 @@ import os, statistics, subprocess, sys, time
 
 work, once, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 ours = [once, "crop", f"{work}/page.png", f"{work}/ours"]
-theirs = ["convert", f"{work}/page.png", "-deskew", "40%", "-trim", f"{work}/theirs.png"]
+theirs = ["convert-im6.q16", f"{work}/page.png", "-deskew", "40%", "-trim", f"{work}/theirs.png"]
 
 def run_once(cmd):
     start = time.perf_counter()
