@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   libsane-dev sane-utils
   libhpdf-dev libleptonica-dev libsodium-dev
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev libcups2-dev libavahi-client-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libcups2-dev libavahi-client-dev libpoppler-qt6-dev libtiff-dev
   sane-airscan
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei xdg-utils

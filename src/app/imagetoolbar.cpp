@@ -21,6 +21,8 @@ constexpr ToolbarEntry<ImageButton> kButtons[] = {
     {ImageButton::FitToView, "缩放显示"},
     kSeparator,
     {ImageButton::Brightness, "亮度"},
+    kSeparator,
+    {ImageButton::AutoCrop, QT_TR_NOOP("自动裁切")},
 };
 
 } // namespace

@@ -20,9 +20,10 @@ enum class ImageButton {
     NaturalSize,
     FitToView,
     Brightness,
+    AutoCrop, ///< "自动裁切"
 };
 
-/// The toolbar above the preview: ten entries counting separators.
+/// The toolbar above the preview: twelve entries counting separators.
 class ImageToolbar final : public QObject {
     Q_OBJECT
 public:

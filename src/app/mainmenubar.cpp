@@ -29,6 +29,7 @@ constexpr MenuEntry kMenuSeparator{};
 constexpr bool kCheck = true;
 
 constexpr MenuEntry kFileItems[] = {
+    {&MainMenus::importPictures, QT_TR_NOOP("导入图片")},
     {&MainMenus::detect, "检测"},
     {&MainMenus::debug, "调试", kCheck},
     {&MainMenus::close, "关闭"},
@@ -44,6 +45,7 @@ constexpr MenuEntry kOptionItems[] = {
     {&MainMenus::autoSave, "普通扫描自动保存", kCheck},
     {&MainMenus::idScanAutoSave, "证件扫描自动保存", kCheck},
     {&MainMenus::idCopyAutoSave, "证件复印自动保存", kCheck},
+    {&MainMenus::autoCropAfterScan, QT_TR_NOOP("扫描后自动裁切"), kCheck},
     kMenuSeparator,
     {&MainMenus::showScannerDialog, "提示界面", kCheck},
     {&MainMenus::customNaming, "自定义命名", kCheck},
@@ -85,7 +87,8 @@ std::vector<std::pair<QAction*, const SettingKey<bool>*>> storedChecks(const Mai
     return {{m.backgroundCorrection, &keys::kBackgroundCorrection}, {m.autoSave, &keys::kAutoSave},
             {m.idScanAutoSave, &keys::kIdScanAutoSave},             {m.idCopyAutoSave, &keys::kIdCopyAutoSave},
             {m.showScannerDialog, &keys::kShowScannerDialog},       {m.shareScanner, &keys::kShare},
-            {m.searchShared, &keys::kSearchShare},                  {m.ignoreUpdates, &keys::kIgnoreUpdates}};
+            {m.searchShared, &keys::kSearchShare},                  {m.ignoreUpdates, &keys::kIgnoreUpdates},
+            {m.autoCropAfterScan, &keys::kAutoCropAfterScan}};
 }
 
 } // namespace
@@ -181,6 +184,10 @@ FeederMode MainMenuBar::feederMode() const {
 
 bool MainMenuBar::autoSave() const {
     return m_items.autoSave->isChecked();
+}
+
+bool MainMenuBar::autoCropAfterScan() const {
+    return m_items.autoCropAfterScan->isChecked();
 }
 
 bool MainMenuBar::showScannerDialog() const {

@@ -19,6 +19,7 @@ struct ScanState;
 /// under (mainmenubar.cpp) and reached by.
 struct MainMenus {
     QMenu* fileMenu = nullptr;     // "菜单"
+    QAction* importPictures = nullptr;
     QAction* detect = nullptr;
     QAction* debug = nullptr;
     QAction* close = nullptr;
@@ -31,6 +32,7 @@ struct MainMenus {
     QAction* autoSave = nullptr;
     QAction* idScanAutoSave = nullptr;
     QAction* idCopyAutoSave = nullptr;
+    QAction* autoCropAfterScan = nullptr;
     QAction* showScannerDialog = nullptr;
     QAction* customNaming = nullptr;
     QMenu* autoRotateMenu = nullptr; // "自动调整"
@@ -66,6 +68,7 @@ public:
     std::optional<int> autoTurn() const;
     FeederMode feederMode() const;
     bool autoSave() const;
+    bool autoCropAfterScan() const;
     bool showScannerDialog() const;
     bool backgroundCorrection() const;
     bool shareScanner() const;

@@ -71,6 +71,13 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_sharing(m_services, {m_document, m_devices, *m_menus, m_waiting, *this, m_scanning.pipeline()}),
       m_feeder(m_services, {this, m_document, m_devices, *m_menus, m_toolbar, m_savePanel, m_progress, m_scanning, m_saving},
                m_dispatch.procedures()),
+      m_import(this, m_services.prompts, m_document, m_saving, *m_menus),
+      m_autoCrop({m_services.prompts, m_document, m_saving, *m_menus, m_services.programDirectory,
+                  [this] {
+                      const ScanControls controls = m_devices.controls();
+                      return std::pair{controls.deviceText, controls.resolutionText};
+                  }},
+                 m_scanning.pipeline()),
       m_storedIdSubMode(m_services.settings, keys::kIdMode) {
     setWindowTitle(QStringLiteral("Vellumo V4.5"));
     setObjectName(QStringLiteral("mainWindow"));
@@ -83,7 +90,11 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     ToolbarProcedures& procedures = m_dispatch.procedures();
     procedures.plainScan = [this](bool autoSave) { return m_scanning.plainScan(autoSave); };
     procedures.copy = [this] { return m_scanning.copy(); };
-    m_scanning.automaticSave = [this](const QImage& page) { m_saving.routine().automaticSave(page, false); };
+    m_scanning.automaticSave = [this](const QImage& page) {
+        // Items cut out of the scan have each been saved already.
+        if (!m_autoCrop.takeSavedParts())
+            m_saving.routine().automaticSave(page, false);
+    };
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
     procedures.composePdf = [this](const QStringList& paths) {
         openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
@@ -162,6 +173,7 @@ void MainWindow::connectControls() {
             [this](const QString& why) { m_services.prompts.message(why, PromptIcon::Error); });
     connect(&m_toolbar, &MainToolbar::idSubModeChosen, this, [this](IdSubMode mode) { m_storedIdSubMode.set(mode); });
     connect(&m_saving.listPanel(), &ScanListPanel::previewHidden, this, &MainWindow::applyLayout);
+    connect(&m_import, &ImportWorkflow::pageShown, &m_preview, &PreviewPane::viewReset);
 }
 
 void MainWindow::startUpdateCheck() {
@@ -188,6 +200,7 @@ void MainWindow::pressImageButton(ImageButton button) {
     case ImageButton::TurnLeft: done = pagetools::quarterTurn(m_document, false); break;
     case ImageButton::FreeTurn: turnFreely(); break;
     case ImageButton::NaturalSize: pagetools::naturalSize(m_document); break;
+    case ImageButton::AutoCrop: m_autoCrop.crop(); break;
     case ImageButton::Brightness:
         // No view reset: the panel shows over the page until its own buttons close it.
         if (!m_document.currentImage().isNull())

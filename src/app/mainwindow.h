@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/appservices.h"
+#include "app/autocroptool.h"
 #include "app/brightnesspanel.h"
 #include "app/devicepanel.h"
 #include "app/feederworkflow.h"
 #include "app/imagetoolbar.h"
+#include "app/importworkflow.h"
 #include "app/layoutrule.h"
 #include "app/maintoolbar.h"
 #include "app/percentpanel.h"
@@ -54,6 +56,7 @@ public:
     /// The name this machine's scanner is shared under.
     const QString& shareName() const { return m_sharing.shareName(); }
     SharingWorkflow& sharing() { return m_sharing; }
+    ImportWorkflow& importing() { return m_import; }
 
     /// A main toolbar button, as pressed by the user.
     void pressMainButton(MainButton button);
@@ -95,6 +98,8 @@ private:
     ToolbarDispatch m_dispatch;
     SharingWorkflow m_sharing;
     FeederWorkflow m_feeder;
+    ImportWorkflow m_import;
+    AutoCropTool m_autoCrop;
     Setting<IdSubMode> m_storedIdSubMode;
 };
 

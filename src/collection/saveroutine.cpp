@@ -148,6 +148,35 @@ std::optional<QString> SaveRoutine::savePicture(const QImage& picture) {
     return outcome.path;
 }
 
+std::optional<QString> SaveRoutine::saveJpegBytes(const QByteArray& jpeg) {
+    const SaveControls controls = m_controls ? m_controls() : SaveControls{};
+    Status usable = checkSaveFolder(controls.folder);
+    if (usable && m_naming.customNaming)
+        usable = usableCustomName(m_naming.customName);
+    if (!usable) {
+        m_services.prompts.message(usable.error(), PromptIcon::Error);
+        return std::nullopt;
+    }
+    waitForSheets();
+    Outcome o;
+    o.name = safeFileName(makeName(m_services.clock.now(), m_naming, m_services.settings));
+    o.fileName = o.name + extension(kJpg);
+    removeStaleTemporariesOnce(controls.folder);
+    PendingFile pending(controls.folder);
+    QFile file(pending.path());
+    const bool written = pending.isReserved() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(jpeg) == jpeg.size() && file.flush();
+    file.close();
+    o.path = written ? pending.publish(o.name, extension(kJpg)) : QString();
+    if (!o.ok()) {
+        o.code = kConversionTargetUnwritable;
+        reportFailure(o);
+        return std::nullopt;
+    }
+    m_list.append(o.path);
+    return o.path;
+}
+
 void SaveRoutine::saveAndOpenFolder() {
     manualSave();
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};

@@ -60,6 +60,9 @@ public:
     /// Saves a picture other than the page (a part of it) by the same rules, at its own size,
     /// and lists it without a message; a failure is said as for the manual save.
     std::optional<QString> savePicture(const QImage& picture);
+    /// Saves JPEG bytes as they are, as a JPG file under the usual name, and lists it without a
+    /// message (a page imported from a PDF that already is a JPEG); a failure is said.
+    std::optional<QString> saveJpegBytes(const QByteArray& jpeg);
     /// The manual save, then the save folder opened in the file browser whatever the outcome.
     void saveAndOpenFolder();
     /// Saves a scanned page (what the composition board shows) and lists it; `quiet` silences

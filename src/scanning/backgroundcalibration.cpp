@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/scanner.h"
+#include "scanning/glassstreaks.h"
 #include "scanning/imagepipeline.h"
 
 #include <QFile>
@@ -56,10 +57,13 @@ std::optional<std::uint64_t> BackgroundCalibration::startCapture() {
     return m_c.pipeline.acquire(m_c.parameters ? m_c.parameters() : ScanParameters{}, {}, Purpose::BackgroundCapture);
 }
 
-/// Filed under the device and resolution the capture started with.
+/// Filed under the device and resolution the capture started with; a dirty glass is pointed out.
 void BackgroundCalibration::writeData(const Acquisition& acquisition, const QImage& page) {
     if (const Status written = writeFileAtomically(dataFile(acquisition.controls), encodeBmp(page)); !written)
         m_c.prompts.message(QStringLiteral("背景数据保存失败：") + written.error(), PromptIcon::Error);
+    // The data is kept either way: a streak may be the bed's own and the user may not clean it.
+    if (const QString streaks = glassStreakWarning(glassStreaks(page, acquisition.controls.resolution)); !streaks.isEmpty())
+        m_c.prompts.message(streaks, PromptIcon::Information);
 }
 
 bool BackgroundCalibration::isRunning(std::uint64_t serial) const {

@@ -47,6 +47,7 @@ inline const SettingKey<bool> kBackgroundCorrection{"背景矫正模式"};
 inline const SettingKey<QString> kBrightnessDifference{"亮度色差"};
 inline const SettingKey<bool> kIgnoreWhite{"忽略白色"};
 inline const SettingKey<bool> kAutoSave{"自动保存"};
+inline const SettingKey<bool> kAutoCropAfterScan{"扫描后自动裁切"};
 inline const SettingKey<bool> kIdCopyAutoSave{"证件复印自动保存"};
 inline const SettingKey<bool> kIdScanAutoSave{"证件扫描自动保存"};
 /// Empty: pages are named by date and time.

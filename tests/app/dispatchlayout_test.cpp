@@ -54,7 +54,7 @@ TEST(MainToolbar, HasFifteenButtonsWithArrowsOnTwoSixAndEight) {
     EXPECT_EQ(f.toolbar().dropDownOf(MainButton::IdCard)->menu(), f.toolbar().menus().id);
     EXPECT_EQ(f.toolbar().dropDownOf(MainButton::Split)->menu(), f.toolbar().menus().split);
     EXPECT_EQ(f.toolbar().dropDownOf(MainButton::Compose)->menu(), f.toolbar().menus().compose);
-    ASSERT_EQ(f.imageTools().entries().size(), 10);
+    ASSERT_EQ(f.imageTools().entries().size(), 12);
     EXPECT_EQ(f.imageTools().entries()[9]->toolTip(), QStringLiteral("调节亮度"));
 }
 

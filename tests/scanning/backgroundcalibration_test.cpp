@@ -104,6 +104,20 @@ QImage markedPage(int width, int height, QRgb ground) {
     return page;
 }
 
+TEST(BackgroundCapture, AStreakOnTheGlassIsPointedOutAndTheDataStillStored) {
+    CorrectingRig rig;
+    rig.controls.resolution = 300;
+    QImage bed = filled(600, 400, qRgb(240, 240, 240));
+    QPainter(&bed).fillRect(118, 0, 2, 400, QColor(200, 200, 200)); // its middle at 119 px: 10.08 mm
+    rig.captureBackground(bed);
+    EXPECT_TRUE(rig.shown().contains(QStringLiteral("扫描玻璃可能有污渍，位置：距左边缘 10.1 毫米")))
+        << rig.shown().toStdString();
+
+    CorrectingRig clean;
+    clean.captureBackground(filled(600, 400, qRgb(240, 240, 240)));
+    EXPECT_FALSE(clean.shown().contains(QStringLiteral("污渍")));
+}
+
 TEST(BackgroundCorrection, WhitensTheScannersOwnBackgroundAndKeepsTheMarks) {
     CorrectingRig rig;
     rig.document.scan().backgroundTolerance = 40;
