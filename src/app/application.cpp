@@ -61,6 +61,11 @@ int runApplication(int argc, char** argv) {
     // Start-up benchmarks measure the time to a shown window and leave.
     if (arguments.contains(QStringLiteral("--exit-when-shown")))
         QTimer::singleShot(0, &app, &QApplication::quit);
+    // The package's store screenshot: the main window once it has settled.
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot")); at >= 0 && at + 1 < arguments.size())
+        QTimer::singleShot(1500, &window, [&window, path = arguments.at(at + 1)] {
+            QApplication::exit(window.grab().save(path) ? 0 : 1);
+        });
     return QApplication::exec();
 }
 
