@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
-#include "ui/chinesetranslations.h"
+#include "platform/interfacelanguage.h"
 #include "ui/qtprompts.h"
 #include "ui/scanneroptionsdialog.h"
 #include "ui/qtprinter.h"
@@ -39,9 +39,14 @@ int runApplication(int argc, char** argv) {
             return 2;
         }
     }
+    const auto language = chooseInterfaceLanguage(arguments);
+    if (!language) {
+        std::fprintf(stderr, "vellumo: %s\n", qPrintable(language.error()));
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    loadChineseTranslations(app);
+    installInterfaceTranslations(app, *language);
 
     const QString programFolder = programDirectory();
     removeStaleTemporariesOnce(programFolder); // what a killed run left behind
