@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/tr.h"
 #include "settings/settingkeys.h"
+#include "ui/captionroom.h"
 #include "ui/comboaccessibility.h"
 #include "ui/cropwindow.h"
 #include "ui/pdfcomposewindow.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
 
     restore();
     connectControls();
+    giveCaptionsRoom(this); // translated captions longer than their design places
 
     ToolbarProcedures& procedures = m_dispatch.procedures();
     procedures.plainScan = [this](bool autoSave) { return m_scanning.plainScan(autoSave); };

@@ -5,6 +5,7 @@
 #include "geometry/mouseturn.h"
 #include "platform/prompts.h"
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 #include "ui/cropwindow.h"
 #include "ui/splitbuttonaccessibility.h"
 
@@ -120,6 +121,7 @@ SplitWindow::SplitWindow(const QImage& page, SplitOpening opening, Services serv
     else if (m_manual)
         m_parts.startManual(m_page);
     rebuildTabs();
+    giveCaptionsRoom(this);
 }
 
 SplitWindow::~SplitWindow() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -42,6 +43,7 @@ AddPicturesWindow::AddPicturesWindow(Prompts& prompts, std::function<int()> page
             m_rows.setTicked(m_list->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
     });
     connect(m_position, &QLineEdit::editingFinished, this, &AddPicturesWindow::correctPosition);
+    giveCaptionsRoom(this);
 }
 
 void AddPicturesWindow::placeControls() {

@@ -3,6 +3,7 @@
 #include "geometry/cropview.h"
 #include "platform/prompts.h"
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -168,6 +169,7 @@ CropWindow::CropWindow(const QImage& picture, QWidget* parent)
     setFixedSize(width, board.height() + kBelowBoard);
     move(50, 50);
     connect(m_crop, &QPushButton::clicked, this, &CropWindow::confirm);
+    giveCaptionsRoom(this);
 }
 
 CropWindow::~CropWindow() = default;

@@ -5,6 +5,7 @@
 #include "platform/tr.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
+#include "ui/captionroom.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -85,6 +86,7 @@ CustomNameDialog::CustomNameDialog(Settings& settings, NamingState& naming, Prom
             [this] { choose(CustomNameChoice::AutomaticNaming); });
     connect(button(this, Tr::tr("取消"), {220, 112, 96, 26}), &QPushButton::clicked, this,
             [this] { choose(CustomNameChoice::Cancel); });
+    giveCaptionsRoom(this);
 }
 
 void CustomNameDialog::choose(CustomNameChoice choice) {

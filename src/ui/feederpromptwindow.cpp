@@ -1,6 +1,7 @@
 #include "ui/feederpromptwindow.h"
 
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +23,7 @@ FeederPromptWindow::FeederPromptWindow(QWidget* parent) : QDialog(parent) {
     m_compose->setAutoDefault(false);
     connect(m_stop, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_compose, &QPushButton::clicked, this, &FeederPromptWindow::composeRequested);
+    giveCaptionsRoom(this);
 }
 
 } // namespace vellumo

@@ -2,6 +2,7 @@
 
 #include "platform/tr.h"
 #include "scanning/feederrun.h"
+#include "ui/captionroom.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -31,6 +32,7 @@ FeederRunWindow::FeederRunWindow(FeederRun& run, QWidget* parent) : QDialog(pare
     connect(m_stop, &QPushButton::clicked, this, [this] { m_run.stop(); });
     connect(&m_run, &FeederRun::stateChanged, this, &FeederRunWindow::showState);
     showState(m_run.state());
+    giveCaptionsRoom(this);
 }
 
 void FeederRunWindow::showState(FeederRunState state) {

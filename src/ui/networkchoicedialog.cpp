@@ -1,6 +1,7 @@
 #include "ui/networkchoicedialog.h"
 
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +25,7 @@ NetworkChoiceDialog::NetworkChoiceDialog(const QStringList& addresses, QWidget* 
         m_chosen = m_addresses->currentText();
         accept();
     });
+    giveCaptionsRoom(this);
 }
 
 std::optional<QString> NetworkChoiceDialog::choose(const QStringList& addresses, QWidget* parent) {

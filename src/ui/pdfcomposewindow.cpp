@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "platform/tr.h"
 #include "ui/addpictureswindow.h"
+#include "ui/captionroom.h"
 #include "ui/pagestripview.h"
 
 #include <QLabel>
@@ -45,6 +46,7 @@ PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, Q
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) { m_strip->move(-value, 0); });
     loadMissingThumbnails();
     showPages();
+    giveCaptionsRoom(this);
 }
 
 PdfComposeWindow::~PdfComposeWindow() = default;

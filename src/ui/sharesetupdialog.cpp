@@ -1,6 +1,7 @@
 #include "ui/sharesetupdialog.h"
 
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ ShareSetupDialog::ShareSetupDialog(const QStringList& localScanners, const QStri
     auto* ok = new QPushButton(Tr::tr("确定"), this);
     ok->setGeometry(8, 147, 240, 24);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    giveCaptionsRoom(this);
 }
 
 QString ShareSetupDialog::shareName() const {

@@ -1,6 +1,7 @@
 #include "ui/updatewindow.h"
 
 #include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QDialog(parent) {
     addButton(Tr::tr("前往下载"), 12, UpdateChoice::Download);
     addButton(Tr::tr("暂不更新"), 108, UpdateChoice::NotNow);
     addButton(Tr::tr("忽略更新"), 204, UpdateChoice::Ignore);
+    giveCaptionsRoom(this);
 }
 
 void UpdateWindow::addButton(const QString& caption, int left, UpdateChoice choice) {
