@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
   libsane-dev sane-utils
   libhpdf-dev libleptonica-dev libsodium-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libcups2-dev libavahi-client-dev libpoppler-qt6-dev libtiff-dev
@@ -19,6 +19,10 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth iproute2 poppler-utils util-linux dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
   # A private cupsd with a file-backed queue takes the copies; cjpeg is the latency bench's reference.
   packages+=(cups-daemon cups-client libjpeg-turbo-progs)
+fi
+# scripts/package.sh: the validators, the icon's PNG sizes, the screenshot under Xvfb, shlibdeps.
+if [[ "${1:-}" == "--test" || "${1:-}" == "--package" ]]; then
+  packages+=(desktop-file-utils appstream librsvg2-bin dpkg-dev file xvfb xauth)
 fi
 
 missing=()

@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "platform/desktopshell.h"
 #include "platform/folders.h"
-#include "ui/chinesetranslations.h"
+#include "platform/interfacelanguage.h"
 #include "ui/qtprompts.h"
 #include "ui/scanneroptionsdialog.h"
 #include "ui/qtprinter.h"
@@ -39,9 +39,14 @@ int runApplication(int argc, char** argv) {
             return 2;
         }
     }
+    const auto language = chooseInterfaceLanguage(arguments);
+    if (!language) {
+        std::fprintf(stderr, "vellumo: %s\n", qPrintable(language.error()));
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    loadChineseTranslations(app);
+    installInterfaceTranslations(app, *language);
 
     const QString programFolder = programDirectory();
     removeStaleTemporariesOnce(programFolder); // what a killed run left behind
@@ -61,6 +66,11 @@ int runApplication(int argc, char** argv) {
     // Start-up benchmarks measure the time to a shown window and leave.
     if (arguments.contains(QStringLiteral("--exit-when-shown")))
         QTimer::singleShot(0, &app, &QApplication::quit);
+    // The package's store screenshot: the main window once it has settled.
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot")); at >= 0 && at + 1 < arguments.size())
+        QTimer::singleShot(1500, &window, [&window, path = arguments.at(at + 1)] {
+            QApplication::exit(window.grab().save(path) ? 0 : 1);
+        });
     return QApplication::exec();
 }
 

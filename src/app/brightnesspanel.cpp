@@ -2,6 +2,7 @@
 
 #include "app/designgeometry.h"
 #include "app/placement.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 #include "ui/eventhooks.h"
 
@@ -22,20 +23,20 @@ BrightnessPanel::BrightnessPanel(QWidget* client, Settings& settings)
 }
 
 void BrightnessPanel::build(QWidget* client) {
-    QFrame* p = m_panel = boxPanel(client, design::kBrightnessPanel, QStringLiteral("亮度"));
+    QFrame* p = m_panel = boxPanel(client, design::kBrightnessPanel, Tr::tr("亮度"));
     m_slider = place<QSlider>(p, {4, 4, 460, 24}, Qt::Horizontal);
     m_slider->setRange(0, 200);
     m_slider->setValue(100);
-    m_slider->setAccessibleName(QStringLiteral("亮度"));
+    m_slider->setAccessibleName(Tr::tr("亮度"));
     m_value = place<QLabel>(p, {194, 30, 80, 16});
     m_before = place<QLabel>(p, {4, 48, 224, 316});
     m_after = place<QLabel>(p, {240, 48, 224, 316});
     m_before->setScaledContents(true);
     m_after->setScaledContents(true);
-    m_ignoreWhite = place<QCheckBox>(p, {4, 368, 80, 20}, QStringLiteral("忽略白色"));
-    m_allowedDifference = labelled<QLineEdit>(p, QStringLiteral("允许差值："), {88, 367, 56, 20}, {144, 369, 32, 20});
-    m_done = place<QPushButton>(p, {192, 368, 128, 20}, QStringLiteral("完成"));
-    m_cancel = place<QPushButton>(p, {336, 368, 128, 20}, QStringLiteral("取消"));
+    m_ignoreWhite = place<QCheckBox>(p, {4, 368, 80, 20}, Tr::tr("忽略白色"));
+    m_allowedDifference = labelled<QLineEdit>(p, Tr::tr("允许差值："), {88, 367, 56, 20}, {144, 369, 32, 20});
+    m_done = place<QPushButton>(p, {192, 368, 128, 20}, Tr::tr("完成"));
+    m_cancel = place<QPushButton>(p, {336, 368, 128, 20}, Tr::tr("取消"));
     p->hide();
 }
 

@@ -4,6 +4,7 @@
 #include "app/placement.h"
 #include "imaging/bitmap.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 #include "ui/eventhooks.h"
 
@@ -20,7 +21,7 @@ using namespace placement;
 
 namespace {
 
-const QString kBackgroundFilter = QStringLiteral("图片文件 (*.bmp *.jpg *.png *.gif *.jpge)");
+constexpr const char* kBackgroundFilter = QT_TRANSLATE_NOOP("Vellumo", "图片文件 (*.bmp *.jpg *.png *.gif *.jpge)");
 
 /// Millimetres of "A4尺寸" and "A3尺寸".
 constexpr double kPaperSizes[2][2] = {{210, 297}, {297, 420}};
@@ -36,29 +37,29 @@ DevicePanel::DevicePanel(QWidget* client, Settings& settings, Prompts& prompts)
 }
 
 void DevicePanel::build(QWidget* client) {
-    QFrame* g = m_group = placement::group(client, QStringLiteral("扫描设备"), design::kDeviceGroup);
-    m_deviceList = labelled<QComboBox>(g, QStringLiteral("选择输入设备："), {6, 20, 90, 20}, {92, 18, 150, 22});
-    m_refresh = place<QPushButton>(g, {246, 18, 52, 22}, QStringLiteral("刷新"));
-    m_colourMode = labelled<QComboBox>(g, QStringLiteral("色彩模式："), {6, 42, 66, 20}, {68, 40, 72, 22});
-    m_colourMode->addItem(QStringLiteral("彩色"), int(ColourMode::Colour));
-    m_colourMode->addItem(QStringLiteral("灰度"), int(ColourMode::Grey));
-    m_colourMode->addItem(QStringLiteral("黑白"), int(ColourMode::BlackAndWhite));
-    m_resolution = labelled<QLineEdit>(g, QStringLiteral("扫描分辨率："), {146, 42, 80, 20}, {224, 40, 44, 22});
+    QFrame* g = m_group = placement::group(client, Tr::tr("扫描设备"), design::kDeviceGroup);
+    m_deviceList = labelled<QComboBox>(g, Tr::tr("选择输入设备："), {6, 20, 90, 20}, {92, 18, 150, 22});
+    m_refresh = place<QPushButton>(g, {246, 18, 52, 22}, Tr::tr("刷新"));
+    m_colourMode = labelled<QComboBox>(g, Tr::tr("色彩模式："), {6, 42, 66, 20}, {68, 40, 72, 22});
+    m_colourMode->addItem(Tr::tr("彩色"), int(ColourMode::Colour));
+    m_colourMode->addItem(Tr::tr("灰度"), int(ColourMode::Grey));
+    m_colourMode->addItem(Tr::tr("黑白"), int(ColourMode::BlackAndWhite));
+    m_resolution = labelled<QLineEdit>(g, Tr::tr("扫描分辨率："), {146, 42, 80, 20}, {224, 40, 44, 22});
     label(g, QStringLiteral("DPI"), {272, 42, 28, 20});
-    m_paperSize = labelled<QComboBox>(g, QStringLiteral("扫描纸张尺寸："), {6, 64, 90, 20}, {92, 62, 90, 22});
-    m_paperSize->addItems({QStringLiteral("A4尺寸"), QStringLiteral("A3尺寸"), QStringLiteral("自定义")});
-    m_paperWidth = labelled<QLineEdit>(g, QStringLiteral("扫描宽度："), {6, 86, 66, 20}, {68, 84, 52, 22});
-    m_paperHeight = labelled<QLineEdit>(g, QStringLiteral("扫描高度："), {146, 86, 66, 20}, {212, 84, 52, 22});
-    m_overlay = place<QCheckBox>(g, {6, 106, 136, 20}, QStringLiteral("启用扫描叠加模式"));
-    label(g, QStringLiteral("透明颜色："), {146, 107, 66, 20});
+    m_paperSize = labelled<QComboBox>(g, Tr::tr("扫描纸张尺寸："), {6, 64, 90, 20}, {92, 62, 90, 22});
+    m_paperSize->addItems({Tr::tr("A4尺寸"), Tr::tr("A3尺寸"), Tr::tr("自定义")});
+    m_paperWidth = labelled<QLineEdit>(g, Tr::tr("扫描宽度："), {6, 86, 66, 20}, {68, 84, 52, 22});
+    m_paperHeight = labelled<QLineEdit>(g, Tr::tr("扫描高度："), {146, 86, 66, 20}, {212, 84, 52, 22});
+    m_overlay = place<QCheckBox>(g, {6, 106, 136, 20}, Tr::tr("启用扫描叠加模式"));
+    label(g, Tr::tr("透明颜色："), {146, 107, 66, 20});
     m_transparentColourButton = place<QPushButton>(g, {212, 106, 52, 20});
-    m_transparentColourButton->setAccessibleName(QStringLiteral("透明颜色："));
-    m_background = labelled<QLineEdit>(g, QStringLiteral("加入背景："), {6, 128, 66, 20}, {68, 127, 140, 22});
-    m_backgroundBrowse = place<QPushButton>(g, {210, 127, 42, 22}, QStringLiteral("浏览"));
-    m_backgroundClear = place<QPushButton>(g, {254, 127, 44, 22}, QStringLiteral("清除"));
-    label(g, QStringLiteral("图片像素："), {6, 150, 66, 20});
-    m_pixelWidth = labelled<QLineEdit>(g, QStringLiteral("宽度："), {68, 150, 40, 20}, {104, 148, 60, 20});
-    m_pixelHeight = labelled<QLineEdit>(g, QStringLiteral("高度："), {172, 150, 40, 20}, {208, 148, 60, 20});
+    m_transparentColourButton->setAccessibleName(Tr::tr("透明颜色："));
+    m_background = labelled<QLineEdit>(g, Tr::tr("加入背景："), {6, 128, 66, 20}, {68, 127, 140, 22});
+    m_backgroundBrowse = place<QPushButton>(g, {210, 127, 42, 22}, Tr::tr("浏览"));
+    m_backgroundClear = place<QPushButton>(g, {254, 127, 44, 22}, Tr::tr("清除"));
+    label(g, Tr::tr("图片像素："), {6, 150, 66, 20});
+    m_pixelWidth = labelled<QLineEdit>(g, Tr::tr("宽度："), {68, 150, 40, 20}, {104, 148, 60, 20});
+    m_pixelHeight = labelled<QLineEdit>(g, Tr::tr("高度："), {172, 150, 40, 20}, {208, 148, 60, 20});
 }
 
 void DevicePanel::restore() {
@@ -87,7 +88,7 @@ void DevicePanel::connectStorage() {
     });
     connect(m_transparentColourButton, &QPushButton::clicked, this, &DevicePanel::chooseTransparentColour);
     connect(m_backgroundBrowse, &QPushButton::clicked, this, [this] {
-        if (const auto file = m_prompts.chooseOpenFile(QStringLiteral("加入背景"), kBackgroundFilter))
+        if (const auto file = m_prompts.chooseOpenFile(Tr::tr("加入背景"), Tr::tr(kBackgroundFilter)))
             m_background->setText(*file);
     });
     connect(m_backgroundClear, &QPushButton::clicked, m_background, &QLineEdit::clear);

@@ -9,6 +9,7 @@
 #include "app/scanworkflow.h"
 #include "app/toolbardispatch.h"
 #include "document/pagedocument.h"
+#include "platform/tr.h"
 #include "ui/feederpromptwindow.h"
 #include "ui/feederrunwindow.h"
 
@@ -55,7 +56,7 @@ FeederWorkflow::FeederWorkflow(const AppServices& services, Panels panels, Toolb
             m_p.saving.routine().saveSheet(m_p.document.board().image());
     });
     connect(&m_run, &FeederRun::stateChanged, this, [this](FeederRunState state) {
-        if (state == FeederRunState::Idle && m_p.document.holder() == kFeederJob)
+        if (state == FeederRunState::Idle && m_p.document.holder() == Tr::tr(kFeederJob))
             endFeederMode2();
     });
     procedures.idCard = [this] { m_idCard.twoSided(); };
@@ -107,7 +108,7 @@ void FeederWorkflow::runFeederMode2() {
     }
     // The window has asked the run to stop; the sheet under way is still saved, and the batch
     // holds the page until then.
-    m_p.document.setHolder(kFeederJob);
+    m_p.document.setHolder(Tr::tr(kFeederJob));
     if (!m_run.isActive())
         endFeederMode2();
 }

@@ -3,6 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 #include "settings/setting.h"
 
@@ -59,18 +60,18 @@ bool offerDesktopShortcut(Settings& settings, Prompts& prompts, const QString& d
         return false;
     offered.set(QStringLiteral("0"));
     prompts.beep();
-    if (prompts.confirm(QStringLiteral("是否为 【Vellumo】 创建桌面快捷方式？"), PromptIcon::Information)) {
+    if (prompts.confirm(Tr::tr("是否为 【Vellumo】 创建桌面快捷方式？"), PromptIcon::Information)) {
         const QString executable = inFolder(QCoreApplication::applicationDirPath(),
                                             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         if (!QDir().mkpath(desktop) || !writeDesktopLauncher(launcher, executable))
-            prompts.message(QStringLiteral("创建桌面快捷方式失败"), PromptIcon::Error);
+            prompts.message(Tr::tr("创建桌面快捷方式失败"), PromptIcon::Error);
     }
     return true;
 }
 
 void showOneTimeNotice(Prompts& prompts) {
     prompts.message(
-        QStringLiteral("感谢您使用 Vellumo！\n\n本版本新增局域网扫描仪共享功能：可以把本机的扫描仪共享给局域网内的其他电脑，"
+        Tr::tr("感谢您使用 Vellumo！\n\n本版本新增局域网扫描仪共享功能：可以把本机的扫描仪共享给局域网内的其他电脑，"
                        "也可以使用其他电脑共享的扫描仪。该功能目前仍处于测试阶段，如遇问题欢迎反馈。"),
         PromptIcon::Information);
 }

@@ -2,6 +2,7 @@
 
 #include "document/scanstate.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@ namespace vellumo {
 
 namespace {
 
-const QString kVendorNotice = QStringLiteral(
+constexpr const char* kVendorNotice = QT_TRANSLATE_NOOP("Vellumo",
     "Vellumo 仅通过官方网站及授权经销商发布与销售，请认准正版渠道。\n\n"
     "本公司的技术支持范围仅限于本软件本身，不包括扫描仪、打印机等硬件设备及其驱动程序的安装与维修；"
     "硬件问题请联系设备厂商。");
@@ -29,42 +30,42 @@ constexpr MenuEntry kMenuSeparator{};
 constexpr bool kCheck = true;
 
 constexpr MenuEntry kFileItems[] = {
-    {&MainMenus::importPictures, QT_TR_NOOP("导入图片")},
-    {&MainMenus::detect, "检测"},
-    {&MainMenus::debug, "调试", kCheck},
-    {&MainMenus::close, "关闭"},
+    {&MainMenus::importPictures, QT_TRANSLATE_NOOP("Vellumo", "导入图片")},
+    {&MainMenus::detect, QT_TRANSLATE_NOOP("Vellumo", "检测")},
+    {&MainMenus::debug, QT_TRANSLATE_NOOP("Vellumo", "调试"), kCheck},
+    {&MainMenus::close, QT_TRANSLATE_NOOP("Vellumo", "关闭")},
 };
 /// "选项" up to its submenu "自动调整".
 constexpr MenuEntry kOptionItems[] = {
-    {&MainMenus::colourTolerance, "色差值"},
-    {&MainMenus::backgroundTolerance, "背景色差值"},
+    {&MainMenus::colourTolerance, QT_TRANSLATE_NOOP("Vellumo", "色差值")},
+    {&MainMenus::backgroundTolerance, QT_TRANSLATE_NOOP("Vellumo", "背景色差值")},
     kMenuSeparator,
-    {&MainMenus::getBackground, "获取背景数据"},
-    {&MainMenus::backgroundCorrection, "背景矫正模式", kCheck},
+    {&MainMenus::getBackground, QT_TRANSLATE_NOOP("Vellumo", "获取背景数据")},
+    {&MainMenus::backgroundCorrection, QT_TRANSLATE_NOOP("Vellumo", "背景矫正模式"), kCheck},
     kMenuSeparator,
-    {&MainMenus::autoSave, "普通扫描自动保存", kCheck},
-    {&MainMenus::idScanAutoSave, "证件扫描自动保存", kCheck},
-    {&MainMenus::idCopyAutoSave, "证件复印自动保存", kCheck},
-    {&MainMenus::autoCropAfterScan, QT_TR_NOOP("扫描后自动裁切"), kCheck},
+    {&MainMenus::autoSave, QT_TRANSLATE_NOOP("Vellumo", "普通扫描自动保存"), kCheck},
+    {&MainMenus::idScanAutoSave, QT_TRANSLATE_NOOP("Vellumo", "证件扫描自动保存"), kCheck},
+    {&MainMenus::idCopyAutoSave, QT_TRANSLATE_NOOP("Vellumo", "证件复印自动保存"), kCheck},
+    {&MainMenus::autoCropAfterScan, QT_TRANSLATE_NOOP("Vellumo", "扫描后自动裁切"), kCheck},
     kMenuSeparator,
-    {&MainMenus::showScannerDialog, "提示界面", kCheck},
-    {&MainMenus::customNaming, "自定义命名", kCheck},
+    {&MainMenus::showScannerDialog, QT_TRANSLATE_NOOP("Vellumo", "提示界面"), kCheck},
+    {&MainMenus::customNaming, QT_TRANSLATE_NOOP("Vellumo", "自定义命名"), kCheck},
 };
 /// "选项" after "自动调整".
 constexpr MenuEntry kMoreOptionItems[] = {
     kMenuSeparator,
-    {&MainMenus::feederMode1, "输稿器模式1", kCheck},
-    {&MainMenus::feederMode2, "输稿器模式2", kCheck},
+    {&MainMenus::feederMode1, QT_TRANSLATE_NOOP("Vellumo", "输稿器模式1"), kCheck},
+    {&MainMenus::feederMode2, QT_TRANSLATE_NOOP("Vellumo", "输稿器模式2"), kCheck},
     kMenuSeparator,
-    {&MainMenus::shareScanner, "共享扫描仪", kCheck},
-    {&MainMenus::shareSetup, "设置共享设备"},
-    {&MainMenus::searchShared, "搜索共享扫描仪", kCheck},
+    {&MainMenus::shareScanner, QT_TRANSLATE_NOOP("Vellumo", "共享扫描仪"), kCheck},
+    {&MainMenus::shareSetup, QT_TRANSLATE_NOOP("Vellumo", "设置共享设备")},
+    {&MainMenus::searchShared, QT_TRANSLATE_NOOP("Vellumo", "搜索共享扫描仪"), kCheck},
 };
 constexpr MenuEntry kAboutItems[] = {
-    {&MainMenus::vendorNotice, "声明"},
+    {&MainMenus::vendorNotice, QT_TRANSLATE_NOOP("Vellumo", "声明")},
     kMenuSeparator,
-    {&MainMenus::manualUpdate, "手动更新"},
-    {&MainMenus::ignoreUpdates, "忽略更新", kCheck},
+    {&MainMenus::manualUpdate, QT_TRANSLATE_NOOP("Vellumo", "手动更新")},
+    {&MainMenus::ignoreUpdates, QT_TRANSLATE_NOOP("Vellumo", "忽略更新"), kCheck},
 };
 
 QAction* item(QMenu* menu, const QString& caption, bool checkable) {
@@ -76,7 +77,7 @@ QAction* item(QMenu* menu, const QString& caption, bool checkable) {
 void addEntries(QMenu* menu, std::span<const MenuEntry> entries, MainMenus& kept) {
     for (const MenuEntry& entry : entries) {
         if (entry.kept)
-            kept.*entry.kept = item(menu, QString::fromUtf8(entry.caption), entry.checkable);
+            kept.*entry.kept = item(menu, Tr::tr(entry.caption), entry.checkable);
         else
             menu->addSeparator();
     }
@@ -104,19 +105,19 @@ MainMenuBar::MainMenuBar(QMenuBar* bar, Settings& settings, Prompts& prompts, Sc
 
 void MainMenuBar::build(QMenuBar* bar) {
     MainMenus& m = m_items;
-    m.fileMenu = bar->addMenu(QStringLiteral("菜单"));
+    m.fileMenu = bar->addMenu(Tr::tr("菜单"));
     addEntries(m.fileMenu, kFileItems, m);
 
-    m.optionsMenu = bar->addMenu(QStringLiteral("选项"));
+    m.optionsMenu = bar->addMenu(Tr::tr("选项"));
     addEntries(m.optionsMenu, kOptionItems, m);
-    m.autoRotateMenu = m.optionsMenu->addMenu(QStringLiteral("自动调整"));
-    const QString angles[4] = {QStringLiteral("0度"), QStringLiteral("90度"), QStringLiteral("180度"),
-                               QStringLiteral("270度")};
+    m.autoRotateMenu = m.optionsMenu->addMenu(Tr::tr("自动调整"));
+    const QString angles[4] = {Tr::tr("0度"), Tr::tr("90度"), Tr::tr("180度"),
+                               Tr::tr("270度")};
     for (int i = 0; i < 4; ++i)
         m.rotate[i] = item(m.autoRotateMenu, angles[i], true);
     addEntries(m.optionsMenu, kMoreOptionItems, m);
 
-    m.aboutMenu = bar->addMenu(QStringLiteral("关于"));
+    m.aboutMenu = bar->addMenu(Tr::tr("关于"));
     addEntries(m.aboutMenu, kAboutItems, m);
 }
 
@@ -157,7 +158,7 @@ void MainMenuBar::connectStorage() {
 void MainMenuBar::askTolerance(IntSetting& stored, int& tolerance) {
     // An unset tolerance opens an empty box, not a "0" the user never chose.
     const bool unset = m_settings.find(stored.key()).value_or(QString()).trimmed().isEmpty();
-    const auto number = m_prompts.inputNumber(QStringLiteral("请输入图像处理的允许色差值"), QStringLiteral("设置色差值"),
+    const auto number = m_prompts.inputNumber(Tr::tr("请输入图像处理的允许色差值"), Tr::tr("设置色差值"),
                                               unset ? std::nullopt : std::optional(stored.value()));
     if (!number)
         return;
@@ -203,7 +204,7 @@ bool MainMenuBar::shareScanner() const {
 }
 
 void MainMenuBar::showVendorNotice() {
-    m_prompts.message(kVendorNotice, PromptIcon::Information, QStringLiteral("声明"));
+    m_prompts.message(Tr::tr(kVendorNotice), PromptIcon::Information, Tr::tr("声明"));
 }
 
 } // namespace vellumo

@@ -2,6 +2,7 @@
 
 #include "app/designgeometry.h"
 #include "app/placement.h"
+#include "platform/tr.h"
 #include "ui/splitbuttonaccessibility.h"
 
 #include <QAction>
@@ -14,21 +15,21 @@ namespace vellumo {
 namespace {
 
 constexpr ToolbarEntry<MainButton> kButtons[] = {
-    {MainButton::PlainScan, "普通扫描"},
-    {MainButton::Copy, "普通复印"},
-    {MainButton::IdCard, "证件复印"},
+    {MainButton::PlainScan, QT_TRANSLATE_NOOP("Vellumo", "普通扫描")},
+    {MainButton::Copy, QT_TRANSLATE_NOOP("Vellumo", "普通复印")},
+    {MainButton::IdCard, QT_TRANSLATE_NOOP("Vellumo", "证件复印")},
     kSeparator,
-    {MainButton::FeederBatch, "自动输稿模式"},
-    {MainButton::ContinuousIdCards, "连续扫描证件"},
-    {MainButton::Split, "分割保存"},
-    {MainButton::OpenSaveFolder, "打开保存目录"},
-    {MainButton::Compose, "PDF合成"},
+    {MainButton::FeederBatch, QT_TRANSLATE_NOOP("Vellumo", "自动输稿模式")},
+    {MainButton::ContinuousIdCards, QT_TRANSLATE_NOOP("Vellumo", "连续扫描证件")},
+    {MainButton::Split, QT_TRANSLATE_NOOP("Vellumo", "分割保存")},
+    {MainButton::OpenSaveFolder, QT_TRANSLATE_NOOP("Vellumo", "打开保存目录")},
+    {MainButton::Compose, QT_TRANSLATE_NOOP("Vellumo", "PDF合成")},
     kSeparator,
-    {MainButton::Shop, "自营商城"},
+    {MainButton::Shop, QT_TRANSLATE_NOOP("Vellumo", "自营商城")},
     kSeparator,
-    {MainButton::Help, "帮助中心"},
-    {MainButton::Support, "联系客服"},
-    {MainButton::RecogniseText, "识别图中文字"},
+    {MainButton::Help, QT_TRANSLATE_NOOP("Vellumo", "帮助中心")},
+    {MainButton::Support, QT_TRANSLATE_NOOP("Vellumo", "联系客服")},
+    {MainButton::RecogniseText, QT_TRANSLATE_NOOP("Vellumo", "识别图中文字")},
 };
 
 QAction* checkItem(QMenu* menu, const QString& caption) {
@@ -43,9 +44,9 @@ struct SplitItem {
     SplitOpening opening;
 };
 const SplitItem kSplitItems[6] = {
-    {"两等份(横)", {SplitKind::HorizontalHalves}}, {"两等分(竖)", {SplitKind::VerticalHalves}},
-    {"四等份", {SplitKind::Quarters}},             {"六等份", {SplitKind::Sixths}},
-    {"九等份", {SplitKind::Ninths}},               {"手动裁减", {std::nullopt, true}},
+    {QT_TRANSLATE_NOOP("Vellumo", "两等份(横)"), {SplitKind::HorizontalHalves}}, {QT_TRANSLATE_NOOP("Vellumo", "两等分(竖)"), {SplitKind::VerticalHalves}},
+    {QT_TRANSLATE_NOOP("Vellumo", "四等份"), {SplitKind::Quarters}},             {QT_TRANSLATE_NOOP("Vellumo", "六等份"), {SplitKind::Sixths}},
+    {QT_TRANSLATE_NOOP("Vellumo", "九等份"), {SplitKind::Ninths}},               {QT_TRANSLATE_NOOP("Vellumo", "手动裁减"), {std::nullopt, true}},
 };
 
 /// Exactly one item of the group is ticked afterwards: the chosen one.
@@ -61,7 +62,7 @@ MainToolbar::MainToolbar(QWidget* client)
     : m_bar(placement::place<QToolBar>(client, design::kMainToolbar)),
       m_actions(m_bar, kButtons, [this](MainButton button) { Q_EMIT pressed(button); }),
       m_splitOpening(kSplitItems[0].opening) {
-    m_bar->setAccessibleName(QStringLiteral("主工具栏"));
+    m_bar->setAccessibleName(Tr::tr("主工具栏"));
     // Fifteen captions share 919 pixels: keep the buttons' padding tight.
     m_bar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
     buildMenus(client);
@@ -72,9 +73,9 @@ MainToolbar::MainToolbar(QWidget* client)
 }
 
 void MainToolbar::buildMenus(QWidget* owner) {
-    m_menus.split = new QMenu(QStringLiteral("分割菜单"), owner);
+    m_menus.split = new QMenu(Tr::tr("分割菜单"), owner);
     for (int i = 0; i < 6; ++i) {
-        QAction* part = m_menus.splitParts[i] = checkItem(m_menus.split, QString::fromUtf8(kSplitItems[i].caption));
+        QAction* part = m_menus.splitParts[i] = checkItem(m_menus.split, Tr::tr(kSplitItems[i].caption));
         connect(part, &QAction::triggered, this, [this, part, opening = kSplitItems[i].opening] {
             m_splitOpening = opening;
             tickOnly(part, m_menus.splitParts);
@@ -83,9 +84,9 @@ void MainToolbar::buildMenus(QWidget* owner) {
     }
     m_menus.splitParts[0]->setChecked(true);
 
-    m_menus.id = new QMenu(QStringLiteral("证件复印菜单"), owner);
-    m_menus.idCopy = checkItem(m_menus.id, QStringLiteral("证件复印"));
-    m_menus.idScan = checkItem(m_menus.id, QStringLiteral("证件扫描"));
+    m_menus.id = new QMenu(Tr::tr("证件复印菜单"), owner);
+    m_menus.idCopy = checkItem(m_menus.id, Tr::tr("证件复印"));
+    m_menus.idScan = checkItem(m_menus.id, Tr::tr("证件扫描"));
     connect(m_menus.idCopy, &QAction::triggered, this, [this] {
         setIdSubMode(IdSubMode::Copy);
         Q_EMIT idSubModeChosen(IdSubMode::Copy);
@@ -95,9 +96,9 @@ void MainToolbar::buildMenus(QWidget* owner) {
         Q_EMIT idSubModeChosen(IdSubMode::Scan);
     });
 
-    m_menus.compose = new QMenu(QStringLiteral("PDF合成菜单"), owner);
-    m_menus.composeLongImage = checkItem(m_menus.compose, QStringLiteral("长图合成"));
-    m_menus.composePdf = checkItem(m_menus.compose, QStringLiteral("PDF 合成"));
+    m_menus.compose = new QMenu(Tr::tr("PDF合成菜单"), owner);
+    m_menus.composeLongImage = checkItem(m_menus.compose, Tr::tr("长图合成"));
+    m_menus.composePdf = checkItem(m_menus.compose, Tr::tr("PDF 合成"));
     m_menus.composePdf->setChecked(true);
     connect(m_menus.composeLongImage, &QAction::triggered, this, [this] { setComposeMode(ComposeMode::LongImage); });
     connect(m_menus.composePdf, &QAction::triggered, this, [this] { setComposeMode(ComposeMode::Pdf); });
@@ -112,7 +113,7 @@ void MainToolbar::setIdSubMode(IdSubMode mode) {
     const bool scan = mode == IdSubMode::Scan;
     m_menus.idCopy->setChecked(!scan);
     m_menus.idScan->setChecked(scan);
-    action(MainButton::IdCard)->setText(scan ? QStringLiteral("证件扫描") : QStringLiteral("证件复印"));
+    action(MainButton::IdCard)->setText(scan ? Tr::tr("证件扫描") : Tr::tr("证件复印"));
 }
 
 void MainToolbar::setComposeMode(ComposeMode mode) {
@@ -120,7 +121,7 @@ void MainToolbar::setComposeMode(ComposeMode mode) {
     const bool longImage = mode == ComposeMode::LongImage;
     m_menus.composeLongImage->setChecked(longImage);
     m_menus.composePdf->setChecked(!longImage);
-    action(MainButton::Compose)->setText(longImage ? QStringLiteral("长图合成") : QStringLiteral("PDF合成"));
+    action(MainButton::Compose)->setText(longImage ? Tr::tr("长图合成") : Tr::tr("PDF合成"));
 }
 
 } // namespace vellumo

@@ -10,7 +10,9 @@
 #include "document/pagetools.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
+#include "ui/captionroom.h"
 #include "ui/comboaccessibility.h"
 #include "ui/cropwindow.h"
 #include "ui/pdfcomposewindow.h"
@@ -57,14 +59,14 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
       m_updateCheck(configuredUpdateAddresses(), updateScratch()),
       m_promotion(m_client, m_services.settings, m_services.prompts, m_services.shell,
                   m_updateCheck.addresses().promotionLink),
-      m_updateStatus(placement::label(m_client, QStringLiteral("正在检测更新..."), design::kUpdateStatus)),
+      m_updateStatus(placement::label(m_client, Tr::tr("正在检测更新..."), design::kUpdateStatus)),
       m_updates(m_updateStatus, m_menus->items(), m_services.settings, m_services.prompts, m_services.shell,
                 m_updateCheck),
       m_imageTools(m_client),
       m_preview(m_client, m_document),
       m_brightness(m_client, m_services.settings),
-      m_progress(m_client, QStringLiteral("正在处理图片")),
-      m_waiting(m_client, QStringLiteral("正在搜索"), true),
+      m_progress(m_client, Tr::tr("正在处理图片")),
+      m_waiting(m_client, Tr::tr("正在搜索"), true),
       m_scanning(m_services, m_document, m_devices, *m_menus, m_progress),
       m_saving(m_client, m_services, m_document, m_devices, m_savePanel, m_menus->items().customNaming),
       m_dispatch({m_services.prompts, m_services.shell, m_document, m_devices, m_savePanel, *m_menus, m_toolbar}),
@@ -86,6 +88,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
 
     restore();
     connectControls();
+    giveCaptionsRoom(this); // translated captions longer than their design places
 
     ToolbarProcedures& procedures = m_dispatch.procedures();
     procedures.plainScan = [this](bool autoSave) { return m_scanning.plainScan(autoSave); };
@@ -220,7 +223,7 @@ void MainWindow::pressImageButton(ImageButton button) {
 void MainWindow::turnFreely() {
     if (m_document.currentImage().isNull())
         return;
-    const auto angle = m_services.prompts.inputNumber(QStringLiteral("请输入旋转角度"), QStringLiteral("旋转角度"), 0,
+    const auto angle = m_services.prompts.inputNumber(Tr::tr("请输入旋转角度"), Tr::tr("旋转角度"), 0,
                                                       std::numeric_limits<int>::min());
     if (!angle)
         return;

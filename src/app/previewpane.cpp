@@ -4,6 +4,7 @@
 #include "app/placement.h"
 #include "collection/rulers.h"
 #include "document/pagedocument.h"
+#include "platform/tr.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -33,10 +34,10 @@ PreviewPane::PreviewPane(QWidget* client, PageDocument& document) : m_document(d
 void PreviewPane::build(QWidget* client) {
     m_frame = place<QFrame>(client, design::kPreviewFrame);
     m_frame->setFrameShape(QFrame::Box);
-    m_frame->setAccessibleName(QStringLiteral("预览"));
+    m_frame->setAccessibleName(Tr::tr("预览"));
     const int ruler = design::kRulerThickness;
     m_board = place<QLabel>(m_frame, QRect(ruler, ruler, 0, 0));
-    m_board->setAccessibleName(QStringLiteral("画板"));
+    m_board->setAccessibleName(Tr::tr("画板"));
     m_board->setFocusPolicy(Qt::ClickFocus);
     m_horizontalRuler = place<QLabel>(m_frame, QRect(ruler, 0, design::kPreviewFrame.width(), ruler));
     m_verticalRuler = place<QLabel>(m_frame, QRect(0, ruler, ruler, design::kPreviewFrame.height()));
@@ -46,8 +47,8 @@ void PreviewPane::build(QWidget* client) {
 
     m_verticalScroll = place<QScrollBar>(client, design::kVerticalScroll, Qt::Vertical);
     m_horizontalScroll = place<QScrollBar>(client, design::kHorizontalScroll, Qt::Horizontal);
-    m_verticalScroll->setAccessibleName(QStringLiteral("垂直滚动条"));
-    m_horizontalScroll->setAccessibleName(QStringLiteral("水平滚动条"));
+    m_verticalScroll->setAccessibleName(Tr::tr("垂直滚动条"));
+    m_horizontalScroll->setAccessibleName(Tr::tr("水平滚动条"));
     m_cornerCover = place<QWidget>(client, design::kCornerCover);
     m_cornerCover->setAutoFillBackground(true);
 }

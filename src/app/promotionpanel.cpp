@@ -4,6 +4,7 @@
 #include "app/placement.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 #include "ui/eventhooks.h"
 #include "updates/weblink.h"
@@ -18,7 +19,7 @@ PromotionPanel::PromotionPanel(QWidget* client, Settings& settings, Prompts& pro
     : m_prompts(prompts), m_shell(shell), m_defaultLink(std::move(defaultLink)),
       m_storedOff(settings, keys::kPromotionOff) {
     m_picture = place<QLabel>(client, design::kPromotionPicture);
-    m_picture->setAccessibleName(QStringLiteral("推荐图片"));
+    m_picture->setAccessibleName(Tr::tr("推荐图片"));
     m_picture->setScaledContents(true);
     m_toggle = place<QLabel>(m_picture, design::kPromotionToggle);
     m_toggle->setAttribute(Qt::WA_TranslucentBackground);
@@ -54,9 +55,9 @@ void PromotionPanel::onPictureReleased() {
 void PromotionPanel::setState(PromotionState state) {
     m_state = state;
     switch (state) {
-    case PromotionState::Showing: m_toggle->setText(QStringLiteral("关闭推荐")); break;
-    case PromotionState::Closed: m_toggle->setText(QStringLiteral("开启广告")); break;
-    case PromotionState::Off: m_toggle->setText(QStringLiteral("开启推荐")); break;
+    case PromotionState::Showing: m_toggle->setText(Tr::tr("关闭推荐")); break;
+    case PromotionState::Closed: m_toggle->setText(Tr::tr("开启广告")); break;
+    case PromotionState::Off: m_toggle->setText(Tr::tr("开启推荐")); break;
     }
 }
 
@@ -66,12 +67,12 @@ void PromotionPanel::onTogglePressed() {
         setState(PromotionState::Closed);
         m_reel.stop();
         m_picture->setPixmap(QPixmap());
-        m_prompts.message(QStringLiteral("广告已关闭"), PromptIcon::Information);
+        m_prompts.message(Tr::tr("广告已关闭"), PromptIcon::Information);
         return;
     }
     setState(PromotionState::Off);
     m_storedOff.set(false);
-    m_prompts.message(QStringLiteral("推荐信息将在下次运行开启"), PromptIcon::Information);
+    m_prompts.message(Tr::tr("推荐信息将在下次运行开启"), PromptIcon::Information);
 }
 
 } // namespace vellumo

@@ -3,6 +3,7 @@
 #include "app/designgeometry.h"
 #include "app/placement.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 
 #include <QComboBox>
@@ -28,18 +29,18 @@ SavePanel::SavePanel(QWidget* client, Settings& settings, Prompts& prompts, QStr
 }
 
 void SavePanel::build(QWidget* client) {
-    QFrame* g = m_group = placement::group(client, QStringLiteral("保存设置"), design::kSaveGroup);
-    m_folder = labelled<QLineEdit>(g, QStringLiteral("保存位置："), {6, 22, 66, 20}, {68, 20, 182, 22});
-    m_folderBrowse = place<QPushButton>(g, {252, 20, 46, 22}, QStringLiteral("浏览"));
-    m_format = labelled<QComboBox>(g, QStringLiteral("保存格式："), {6, 48, 66, 20}, {68, 46, 72, 22});
+    QFrame* g = m_group = placement::group(client, Tr::tr("保存设置"), design::kSaveGroup);
+    m_folder = labelled<QLineEdit>(g, Tr::tr("保存位置："), {6, 22, 66, 20}, {68, 20, 182, 22});
+    m_folderBrowse = place<QPushButton>(g, {252, 20, 46, 22}, Tr::tr("浏览"));
+    m_format = labelled<QComboBox>(g, Tr::tr("保存格式："), {6, 48, 66, 20}, {68, 46, 72, 22});
     m_format->addItems({QStringLiteral("JPG"), QStringLiteral("BMP"), QStringLiteral("PNG"), QStringLiteral("PDF")});
-    m_quality = labelled<QSlider>(g, QStringLiteral("图片质量："), {6, 74, 66, 20}, {68, 74, 190, 20});
+    m_quality = labelled<QSlider>(g, Tr::tr("图片质量："), {6, 74, 66, 20}, {68, 74, 190, 20});
     m_quality->setOrientation(Qt::Horizontal);
     m_quality->setRange(1, kBestQuality);
     m_quality->setValue(kBestQuality);
     m_qualityValue = label(g, QString::number(kBestQuality), {264, 74, 34, 20});
-    m_manualSave = place<QPushButton>(g, {6, 100, 140, 24}, QStringLiteral("手动保存"));
-    m_saveAndOpen = place<QPushButton>(g, {154, 100, 144, 24}, QStringLiteral("保存并打开目录"));
+    m_manualSave = place<QPushButton>(g, {6, 100, 140, 24}, Tr::tr("手动保存"));
+    m_saveAndOpen = place<QPushButton>(g, {154, 100, 144, 24}, Tr::tr("保存并打开目录"));
 }
 
 void SavePanel::restore() {
@@ -75,7 +76,7 @@ void SavePanel::chooseFormat(int position) {
 }
 
 void SavePanel::browseFolder() {
-    const auto chosen = m_prompts.chooseFolder(QStringLiteral("选择保存目录"), m_folder->text());
+    const auto chosen = m_prompts.chooseFolder(Tr::tr("选择保存目录"), m_folder->text());
     if (!chosen)
         return;
     m_folder->setText(*chosen);

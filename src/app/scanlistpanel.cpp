@@ -3,6 +3,7 @@
 #include "app/designgeometry.h"
 #include "app/placement.h"
 #include "collection/scanlist.h"
+#include "platform/tr.h"
 #include "ui/eventhooks.h"
 
 #include <QAction>
@@ -18,9 +19,9 @@ using namespace placement;
 ScanListPanel::ScanListPanel(QWidget* client, ScanList& list, Shell& shell, Prompts& prompts)
     : m_list(list), m_shell(shell), m_prompts(prompts) {
     m_view = place<QTreeWidget>(client, design::kScanList);
-    m_view->setAccessibleName(QStringLiteral("扫描列表"));
+    m_view->setAccessibleName(Tr::tr("扫描列表"));
     m_view->setRootIsDecorated(false);
-    m_view->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("地址")});
+    m_view->setHeaderLabels({Tr::tr("序号"), Tr::tr("地址")});
     m_view->setColumnWidth(0, 50);
     m_view->setColumnWidth(1, 250);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -34,9 +35,9 @@ ScanListPanel::ScanListPanel(QWidget* client, ScanList& list, Shell& shell, Prom
             m_list.setTicked(m_view->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
     });
     connect(m_view, &QTreeWidget::itemDoubleClicked, this, &ScanListPanel::openSelected);
-    m_menu = new QMenu(QStringLiteral("超级列表框菜单"), client);
-    m_selectAll = m_menu->addAction(QStringLiteral("全选"));
-    m_invert = m_menu->addAction(QStringLiteral("反选"));
+    m_menu = new QMenu(Tr::tr("超级列表框菜单"), client);
+    m_selectAll = m_menu->addAction(Tr::tr("全选"));
+    m_invert = m_menu->addAction(Tr::tr("反选"));
     connect(m_view, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
     connect(m_selectAll, &QAction::triggered, &list, &ScanList::selectAll);
@@ -50,12 +51,12 @@ ScanListPanel::ScanListPanel(QWidget* client, ScanList& list, Shell& shell, Prom
 }
 
 void ScanListPanel::buildPreviewBox(QWidget* client) {
-    m_previewBox = boxPanel(client, design::kPreviewBox, QStringLiteral("图片预览"));
+    m_previewBox = boxPanel(client, design::kPreviewBox, Tr::tr("图片预览"));
     m_previewPicture = place<QLabel>(m_previewBox, QRect(2, 2, design::kPreviewBox.width() - 4,
                                                          design::kPreviewBox.height() - 4));
     m_previewPicture->setAlignment(Qt::AlignCenter);
     m_previewClose = place<QPushButton>(m_previewBox, design::kPreviewBoxClose, QStringLiteral("×"));
-    m_previewClose->setAccessibleName(QStringLiteral("关闭预览"));
+    m_previewClose->setAccessibleName(Tr::tr("关闭预览"));
     m_previewBox->hide();
 }
 

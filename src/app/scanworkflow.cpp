@@ -7,6 +7,7 @@
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/scanner.h"
+#include "platform/tr.h"
 
 #include <QAction>
 
@@ -14,7 +15,7 @@ namespace vellumo {
 
 namespace {
 constexpr int kAutoSaveSteps = 100;
-const QString kAutoSaveJob = QStringLiteral("扫描后自动保存");
+constexpr const char* kAutoSaveJob = QT_TRANSLATE_NOOP("Vellumo", "扫描后自动保存");
 } // namespace
 
 ScanWorkflow::ScanWorkflow(const AppServices& services, PageDocument& document, DevicePanel& devices,
@@ -73,7 +74,7 @@ PipelineControls ScanWorkflow::pipelineControls() const {
 bool ScanWorkflow::plainScan(bool autoSave) {
     if (autoSave) {
         m_autoSaveWait.watch(m_pipeline.nextSerial(), kAutoSaveSteps);
-        m_document.setHolder(kAutoSaveJob);
+        m_document.setHolder(Tr::tr(kAutoSaveJob));
     }
     const bool started = m_pipeline.scan(m_devices.controls().parameters, m_menus.showScannerDialog(), Purpose::Plain)
                              .has_value();
@@ -95,7 +96,7 @@ void ScanWorkflow::onAutoSaveWait(PageWait::Outcome outcome) {
             automaticSave(m_document.board().image());
         break;
     case PageWait::Outcome::TimedOut:
-        m_services.prompts.message(QStringLiteral("未收到扫描仪响应，保存文件失败"), PromptIcon::Error);
+        m_services.prompts.message(Tr::tr("未收到扫描仪响应，保存文件失败"), PromptIcon::Error);
         break;
     // The board still shows the previous page; saving it would pass it off as the new scan.
     case PageWait::Outcome::NoPage: break;

@@ -5,6 +5,7 @@
 #include "app/percentpanel.h"
 #include "document/pagedocument.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "scanning/imagepipeline.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
@@ -86,16 +87,16 @@ void SharingWorkflow::start() {
     if (m_shareName.isEmpty())
         m_shareName = QStringLiteral("匿名");
     if (!m_p.menus.shareScanner()) {
-        m_p.window.setWindowTitle(kTitle + QStringLiteral(" 共享未启动"));
+        m_p.window.setWindowTitle(kTitle + Tr::tr(" 共享未启动"));
         return;
     }
     openPorts();
     m_escl.update(true);
     const bool started = m_node.startCommandPort();
-    m_p.window.setWindowTitle(kTitle + (started ? QStringLiteral(" 共享已启动") : QStringLiteral(" 共享未启动")));
+    m_p.window.setWindowTitle(kTitle + (started ? Tr::tr(" 共享已启动") : Tr::tr(" 共享未启动")));
     const QStringList& addresses = m_node.addresses().list;
     if (addresses.isEmpty()) {
-        m_services.prompts.message(QStringLiteral("软件未联网无法开启共享功能"), PromptIcon::Error);
+        m_services.prompts.message(Tr::tr("软件未联网无法开启共享功能"), PromptIcon::Error);
         return;
     }
     if (const std::optional<int> port = m_host.server().findTransferPort(addresses.first()))
@@ -104,7 +105,7 @@ void SharingWorkflow::start() {
 
 void SharingWorkflow::setWaiting(bool shown) {
     if (shown)
-        m_p.waiting.setCaption(QStringLiteral("正在搜索"));
+        m_p.waiting.setCaption(Tr::tr("正在搜索"));
     m_p.waiting.setShown(shown);
 }
 

@@ -1,5 +1,7 @@
 #include "app/splitboard.h"
 
+#include "platform/tr.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -7,7 +9,7 @@
 namespace vellumo {
 
 TurnLine::TurnLine(bool rising, QWidget* parent) : QWidget(parent), m_rising(rising) {
-    const QString name = rising ? QStringLiteral("线1") : QStringLiteral("线2");
+    const QString name = rising ? Tr::tr("线1") : Tr::tr("线2");
     setObjectName(name);
     setAccessibleName(name);
     setCursor(Qt::CrossCursor);
@@ -29,8 +31,8 @@ void TurnLine::paintEvent(QPaintEvent*) {
 SplitBoard::SplitBoard(Handlers handlers, QWidget* parent)
     : QWidget(parent), m_handlers(std::move(handlers)), m_line1(new TurnLine(true, this)),
       m_line2(new TurnLine(false, this)) {
-    setObjectName(QStringLiteral("画板1"));
-    setAccessibleName(QStringLiteral("画板1"));
+    setObjectName(Tr::tr("画板1"));
+    setAccessibleName(Tr::tr("画板1"));
 }
 
 void SplitBoard::setPicture(const QImage& picture) {

@@ -4,6 +4,8 @@
 #include "geometry/cropresult.h"
 #include "geometry/mouseturn.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
+#include "ui/captionroom.h"
 #include "ui/cropwindow.h"
 #include "ui/splitbuttonaccessibility.h"
 
@@ -35,24 +37,24 @@ constexpr int kBelowHorizontalBar = 38;
 constexpr int kStatusHeight = 20;
 
 constexpr ToolbarEntry<SplitButton> kSplitButtons[] = {
-    {SplitButton::ManualSplit, "手动分割"},
-    {SplitButton::Halves, "二等份"},
-    {SplitButton::Quarters, "四等份"},
-    {SplitButton::Sixths, "六等份"},
-    {SplitButton::Ninths, "九等份"},
+    {SplitButton::ManualSplit, QT_TRANSLATE_NOOP("Vellumo", "手动分割")},
+    {SplitButton::Halves, QT_TRANSLATE_NOOP("Vellumo", "二等份")},
+    {SplitButton::Quarters, QT_TRANSLATE_NOOP("Vellumo", "四等份")},
+    {SplitButton::Sixths, QT_TRANSLATE_NOOP("Vellumo", "六等份")},
+    {SplitButton::Ninths, QT_TRANSLATE_NOOP("Vellumo", "九等份")},
     kSeparator,
-    {SplitButton::SaveCurrent, "保存当前图片"},
-    {SplitButton::SaveAll, "保存所有图片"},
+    {SplitButton::SaveCurrent, QT_TRANSLATE_NOOP("Vellumo", "保存当前图片")},
+    {SplitButton::SaveAll, QT_TRANSLATE_NOOP("Vellumo", "保存所有图片")},
 };
 
 constexpr ToolbarEntry<PartButton> kPartButtons[] = {
-    {PartButton::Crop, "裁剪"},
+    {PartButton::Crop, QT_TRANSLATE_NOOP("Vellumo", "裁剪")},
     kSeparator,
-    {PartButton::Clockwise, "顺时针90°"},
-    {PartButton::CounterClockwise, "逆时针90°"},
-    {PartButton::TypedTurn, "旋转任意角度"},
-    {PartButton::MouseTurn, "手动旋转"},
-    {PartButton::Correct, "自动矫正"},
+    {PartButton::Clockwise, QT_TRANSLATE_NOOP("Vellumo", "顺时针90°")},
+    {PartButton::CounterClockwise, QT_TRANSLATE_NOOP("Vellumo", "逆时针90°")},
+    {PartButton::TypedTurn, QT_TRANSLATE_NOOP("Vellumo", "旋转任意角度")},
+    {PartButton::MouseTurn, QT_TRANSLATE_NOOP("Vellumo", "手动旋转")},
+    {PartButton::Correct, QT_TRANSLATE_NOOP("Vellumo", "自动矫正")},
 };
 
 QMenu* checkMenu(const QString& title, QWidget* owner, QAction*& first, const QString& firstCaption,
@@ -74,32 +76,32 @@ void attachDropDown(QToolBar* bar, QAction* entry, QMenu* menu) {
 
 SplitWindow::SplitWindow(const QImage& page, SplitOpening opening, Services services, QWidget* parent)
     : QDialog(parent), m_services(std::move(services)), m_page(page), m_manual(opening.manual) {
-    setWindowTitle(QStringLiteral("分割图片"));
-    setAccessibleName(QStringLiteral("分割图片"));
+    setWindowTitle(Tr::tr("分割图片"));
+    setAccessibleName(Tr::tr("分割图片"));
     setModal(true);
     buildToolbars();
     buildMenus();
 
     m_tabs = new QTabBar(this);
-    m_tabs->setObjectName(QStringLiteral("高级选择夹1"));
-    m_tabs->setAccessibleName(QStringLiteral("高级选择夹1"));
+    m_tabs->setObjectName(Tr::tr("高级选择夹1"));
+    m_tabs->setAccessibleName(Tr::tr("高级选择夹1"));
     m_tabs->setGeometry(kTabStrip);
     m_tabs->setExpanding(false);
-    m_tabs->addTab(QStringLiteral("主图"));
+    m_tabs->addTab(Tr::tr("主图"));
 
     m_viewport = new QWidget(this);
     m_board = new SplitBoard({[this](QPoint at) { mouseTurnPressed(at); }, [this](QPoint at) { mouseTurnMoved(at); },
                               [this](QPoint at) { mouseTurnReleased(at); }},
                              m_viewport);
     m_vertical = new QScrollBar(Qt::Vertical, this);
-    m_vertical->setAccessibleName(QStringLiteral("垂直滚动条"));
+    m_vertical->setAccessibleName(Tr::tr("垂直滚动条"));
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
-    m_horizontal->setAccessibleName(QStringLiteral("水平滚动条"));
+    m_horizontal->setAccessibleName(Tr::tr("水平滚动条"));
     m_corner = new QWidget(this);
-    m_corner->setObjectName(QStringLiteral("遮挡"));
-    m_corner->setAccessibleName(QStringLiteral("遮挡"));
+    m_corner->setObjectName(Tr::tr("遮挡"));
+    m_corner->setAccessibleName(Tr::tr("遮挡"));
     m_status = new QStatusBar(this);
-    m_status->setAccessibleName(QStringLiteral("状态栏"));
+    m_status->setAccessibleName(Tr::tr("状态栏"));
     m_status->setSizeGripEnabled(false);
     m_pane = new QLabel(m_status);
     m_status->addWidget(m_pane, 1);
@@ -119,30 +121,31 @@ SplitWindow::SplitWindow(const QImage& page, SplitOpening opening, Services serv
     else if (m_manual)
         m_parts.startManual(m_page);
     rebuildTabs();
+    giveCaptionsRoom(this);
 }
 
 SplitWindow::~SplitWindow() = default;
 
 void SplitWindow::buildToolbars() {
     m_splitBar = new QToolBar(this);
-    m_splitBar->setAccessibleName(QStringLiteral("分割工具栏"));
+    m_splitBar->setAccessibleName(Tr::tr("分割工具栏"));
     m_splitBar->setGeometry(kSplitBar);
     m_splitActions.emplace(m_splitBar, kSplitButtons, [this](SplitButton button) { press(button); });
     m_partBar = new QToolBar(this);
-    m_partBar->setAccessibleName(QStringLiteral("图片工具栏"));
+    m_partBar->setAccessibleName(Tr::tr("图片工具栏"));
     m_partBar->setGeometry(kPartBar);
     m_partActions.emplace(m_partBar, kPartButtons, [this](PartButton button) { press(button); });
 }
 
 void SplitWindow::buildMenus() {
-    m_halvesMenu = checkMenu(QStringLiteral("二等份菜单"), this, m_overEachOther, QStringLiteral("横向分割"),
-                             m_sideBySideItem, QStringLiteral("竖向分割"));
+    m_halvesMenu = checkMenu(Tr::tr("二等份菜单"), this, m_overEachOther, Tr::tr("横向分割"),
+                             m_sideBySideItem, Tr::tr("竖向分割"));
     connect(m_overEachOther, &QAction::triggered, this, [this] { chooseHalves(false); });
     connect(m_sideBySideItem, &QAction::triggered, this, [this] { chooseHalves(true); });
     attachDropDown(m_splitBar, action(SplitButton::Halves), m_halvesMenu);
 
-    m_correctionMenu = checkMenu(QStringLiteral("矫正菜单"), this, m_correctOne, QStringLiteral("单张"), m_correctEvery,
-                                 QStringLiteral("全部"));
+    m_correctionMenu = checkMenu(Tr::tr("矫正菜单"), this, m_correctOne, Tr::tr("单张"), m_correctEvery,
+                                 Tr::tr("全部"));
     connect(m_correctOne, &QAction::triggered, this, [this] { chooseCorrection(false); });
     connect(m_correctEvery, &QAction::triggered, this, [this] { chooseCorrection(true); });
     attachDropDown(m_partBar, action(PartButton::Correct), m_correctionMenu);
@@ -208,7 +211,7 @@ void SplitWindow::rebuildTabs() {
 }
 
 void SplitWindow::addPartTab() {
-    m_tabs->addTab(QStringLiteral("图片") + QString::number(m_tabs->count()));
+    m_tabs->addTab(Tr::tr("图片") + QString::number(m_tabs->count()));
 }
 
 void SplitWindow::refreshLayout() {
@@ -238,9 +241,9 @@ void SplitWindow::saveAll() {
     // Each failed part has already said why; the closing word must not claim success.
     if (const int failed = m_parts.saveAll(m_services.save); failed > 0)
         m_services.prompts.message(
-            QStringLiteral("%1 张图片中有 %2 张未能保存").arg(m_parts.partCount()).arg(failed), PromptIcon::Error);
+            Tr::tr("%1 张图片中有 %2 张未能保存").arg(m_parts.partCount()).arg(failed), PromptIcon::Error);
     else
-        m_services.prompts.message(QStringLiteral("图片保存成功"), PromptIcon::Information);
+        m_services.prompts.message(Tr::tr("图片保存成功"), PromptIcon::Information);
 }
 
 void SplitWindow::report(const Status& status) {
@@ -295,7 +298,7 @@ void SplitWindow::turnBy(float degrees) {
 
 void SplitWindow::turnByTypedAngle() {
     const std::optional<QString> typed =
-        m_services.prompts.inputText(QStringLiteral("请输入需要调整角度"), QStringLiteral("自由旋转"), QStringLiteral("1"));
+        m_services.prompts.inputText(Tr::tr("请输入需要调整角度"), Tr::tr("自由旋转"), QStringLiteral("1"));
     if (!typed)
         return;
     if (const std::optional<float> turn = typedTurnAngle(*typed))

@@ -6,6 +6,7 @@
 #include "document/pagedocument.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/tr.h"
 
 #include <QUrl>
 
@@ -59,7 +60,7 @@ void ToolbarDispatch::compose() {
     }
     const QStringList paths = m_procedures.tickedPaths ? m_procedures.tickedPaths() : QStringList();
     if (paths.isEmpty())
-        m_s.prompts.message(QStringLiteral("没有选择合成图片，请在左侧勾选要合成的图片"), PromptIcon::Error);
+        m_s.prompts.message(Tr::tr("没有选择合成图片，请在左侧勾选要合成的图片"), PromptIcon::Error);
     else if (m_procedures.composePdf)
         m_procedures.composePdf(paths);
 }
@@ -87,7 +88,7 @@ void ToolbarDispatch::press(MainButton button) {
     if (pressWithoutScanner(button))
         return;
     if (!m_s.devices.hasDevice()) {
-        m_s.prompts.message(QStringLiteral("请先 【刷新】 设备，并选择设备"), PromptIcon::Error);
+        m_s.prompts.message(Tr::tr("请先 【刷新】 设备，并选择设备"), PromptIcon::Error);
         return;
     }
     // A job waiting for its page owns it: another acquisition would clear or overwrite it.

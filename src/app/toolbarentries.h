@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/tr.h"
+
 #include <QAction>
 #include <QToolBar>
 #include <QVector>
@@ -36,7 +38,7 @@ public:
                 m_entries << bar->addSeparator();
                 continue;
             }
-            QAction* action = bar->addAction(QString::fromUtf8(entry.caption));
+            QAction* action = bar->addAction(Tr::tr(entry.caption));
             QObject::connect(action, &QAction::triggered, bar, [pressed, id = *entry.id] { pressed(id); });
             [[maybe_unused]] const bool added = m_byId.emplace(*entry.id, action).second;
             Q_ASSERT(added); // one button per id

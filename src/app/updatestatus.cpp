@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/timescale.h"
+#include "platform/tr.h"
 #include "settings/settingkeys.h"
 #include "ui/eventhooks.h"
 #include "updates/weblink.h"
@@ -41,10 +42,10 @@ void UpdateStatus::showNewVersion(const QString& text, const QUrl& download) {
 
 void UpdateStatus::onAutomaticChecked(const UpdateOutcome& outcome) {
     switch (outcome.verdict) {
-    case UpdateVerdict::Failed: m_label->setText(QStringLiteral("网络连接失败,请手动更新")); break;
-    case UpdateVerdict::UpToDate: m_label->setText(QStringLiteral("已更新到最新版本")); break;
+    case UpdateVerdict::Failed: m_label->setText(Tr::tr("网络连接失败,请手动更新")); break;
+    case UpdateVerdict::UpToDate: m_label->setText(Tr::tr("已更新到最新版本")); break;
     case UpdateVerdict::NewVersion:
-        showNewVersion(QStringLiteral("发现新版本,点击查看"), outcome.download);
+        showNewVersion(Tr::tr("发现新版本,点击查看"), outcome.download);
         m_announce = true;
         break;
     }
@@ -55,15 +56,15 @@ void UpdateStatus::onManualChecked(const UpdateOutcome& outcome) {
     m_announce = false;
     switch (outcome.verdict) {
     case UpdateVerdict::Failed:
-        m_prompts.message(QStringLiteral("联网失败,请手动查看更新"), PromptIcon::Error);
+        m_prompts.message(Tr::tr("联网失败,请手动查看更新"), PromptIcon::Error);
         break;
     case UpdateVerdict::UpToDate:
-        m_label->setText(QStringLiteral("已更新到最新版本"));
-        m_prompts.confirm(QStringLiteral("已是最新版本"), PromptIcon::Information);
+        m_label->setText(Tr::tr("已更新到最新版本"));
+        m_prompts.confirm(Tr::tr("已是最新版本"), PromptIcon::Information);
         break;
     case UpdateVerdict::NewVersion:
-        showNewVersion(QStringLiteral("发现新版本"), outcome.download);
-        if (m_prompts.confirm(QStringLiteral("发现新版本，点击确定查看\r\n") + outcome.notes, PromptIcon::Information))
+        showNewVersion(Tr::tr("发现新版本"), outcome.download);
+        if (m_prompts.confirm(Tr::tr("发现新版本，点击确定查看\r\n") + outcome.notes, PromptIcon::Information))
             openDownload();
         break;
     }

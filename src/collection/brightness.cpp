@@ -1,6 +1,7 @@
 #include "collection/brightness.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <algorithm>
 #include <climits>
@@ -126,8 +127,8 @@ int adjustBgrSixteens(uchar* row, int width, int offset) {
 
 QString notAPageMessage(const QByteArray& bmp) {
     const QString reason = bmpDimensions(bmp).error();
-    const QString message = QStringLiteral("页面不是完整的 24 位未压缩 BMP 图片，无法调节亮度。");
-    return reason.isEmpty() ? message : message + QStringLiteral("（%1）").arg(reason);
+    const QString message = Tr::tr("页面不是完整的 24 位未压缩 BMP 图片，无法调节亮度。");
+    return reason.isEmpty() ? message : message + Tr::tr("（%1）").arg(reason);
 }
 
 } // namespace
@@ -152,13 +153,13 @@ Result<QByteArray> adjustBrightness(const QByteArray& bmp, const BrightnessChang
 
 Result<QImage> adjustBrightness(const QImage& page, const BrightnessChange& change) {
     if (page.isNull())
-        return Result<QImage>::failure(QStringLiteral("还没有页面，无法调节亮度。"));
+        return Result<QImage>::failure(Tr::tr("还没有页面，无法调节亮度。"));
     const QImage source = page.format() == QImage::Format_RGB32 ? page : page.convertToFormat(QImage::Format_RGB32);
     if (change.offset == 0)
         return source;
     QImage adjusted(source.size(), QImage::Format_RGB32);
     if (adjusted.isNull())
-        return Result<QImage>::failure(QStringLiteral("内存不足，无法调节亮度。"));
+        return Result<QImage>::failure(Tr::tr("内存不足，无法调节亮度。"));
     adjusted.setDotsPerMeterX(source.dotsPerMeterX());
     adjusted.setDotsPerMeterY(source.dotsPerMeterY());
     const int sparedFrom = sparedFromSum(change);

@@ -1,6 +1,7 @@
 #include "collection/filenaming.h"
 
 #include "platform/pathtext.h"
+#include "platform/tr.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 
@@ -66,7 +67,7 @@ QString makeName(const QDateTime& now, const NamingState& naming, Settings& sett
 }
 
 Status usableCustomName(const QString& name) {
-    return checkNoNul(name, QStringLiteral("自定义名称"));
+    return checkNoNul(name, Tr::tr("自定义名称"));
 }
 
 QString safeFileName(const QString& name) {

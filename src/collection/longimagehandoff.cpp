@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/shell.h"
 #include "platform/systemerror.h"
+#include "platform/tr.h"
 #include "settings/inifile.h"
 
 #include <QFile>
@@ -25,10 +26,10 @@ std::optional<QString> whyNotRunnable(const QByteArray& path) {
     const int error = errno;
     struct stat info {};
     if (::stat(path.constData(), &info) == 0 && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
-        return QStringLiteral("文件没有运行权限");
+        return Tr::tr("文件没有运行权限");
     struct statvfs disk {};
     if (::statvfs(path.constData(), &disk) == 0 && (disk.f_flag & ST_NOEXEC))
-        return QStringLiteral("所在磁盘不允许运行程序");
+        return Tr::tr("所在磁盘不允许运行程序");
     return systemErrorText(error);
 }
 
@@ -57,7 +58,7 @@ Status LongImageHandOff::writeComposerWhenMissing() const {
     if (fd >= 0)
         ::unlink(path.constData());
     return Status::failure(
-        QStringLiteral("无法写入长图合成程序 %1（%2）").arg(composerPath(), systemErrorText(error)));
+        Tr::tr("无法写入长图合成程序 %1（%2）").arg(composerPath(), systemErrorText(error)));
 }
 
 Status LongImageHandOff::writeList(const QStringList& paths) const {
@@ -74,9 +75,9 @@ Status LongImageHandOff::writeList(const QStringList& paths) const {
 }
 
 Status LongImageHandOff::start() {
-    const QString failed = QStringLiteral("无法启动长图合成程序 %1").arg(composerPath());
+    const QString failed = Tr::tr("无法启动长图合成程序 %1").arg(composerPath());
     if (const std::optional<QString> why = whyNotRunnable(QFile::encodeName(composerPath())))
-        return Status::failure(QStringLiteral("%1（%2）").arg(failed, *why));
+        return Status::failure(Tr::tr("%1（%2）").arg(failed, *why));
     if (!m_shell.startDetached(composerPath(), {listPath()}, m_folder))
         return Status::failure(failed);
     return {};
@@ -86,7 +87,7 @@ Status LongImageHandOff::handOff(const QStringList& paths) {
     if (Status written = writeComposerWhenMissing(); !written)
         return written;
     if (Status listed = writeList(paths); !listed)
-        return Status::failure(listed.error() + QStringLiteral("\n长图合成程序未启动，以免显示上一次的图片。"));
+        return Status::failure(listed.error() + Tr::tr("\n长图合成程序未启动，以免显示上一次的图片。"));
     return start();
 }
 

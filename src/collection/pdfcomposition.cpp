@@ -1,6 +1,7 @@
 #include "collection/pdfcomposition.h"
 
 #include "collection/pdfwriter.h"
+#include "platform/tr.h"
 
 #include <algorithm>
 
@@ -63,10 +64,10 @@ PreviewPaths PdfComposition::previews() const {
 PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory) {
     const QString errors = writePdf(pages, pdfPath, programDirectory);
     if (errors.isEmpty())
-        return {false, QStringLiteral("PDF文件已生成：%1").arg(pdfPath)};
+        return {false, Tr::tr("PDF文件已生成：%1").arg(pdfPath)};
     QString lines = errors;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return {true, QStringLiteral("PDF文件生成出错：") + lines};
+    return {true, Tr::tr("PDF文件生成出错：") + lines};
 }
 
 } // namespace vellumo

@@ -9,6 +9,7 @@
 #include "imaging/picturefile.h"
 #include "platform/pathtext.h"
 #include "platform/systemerror.h"
+#include "platform/tr.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +106,7 @@ public:
     /// Adds the page for one image; the error text's line for it when it gave none.
     QString addPage(const QString& path) {
         if (hasNul(path))
-            return pdfErrorLine(nulShown(path), QStringLiteral("文件路径含有空字符，无法使用"));
+            return pdfErrorLine(nulShown(path), Tr::tr("文件路径含有空字符，无法使用"));
         const QString ext = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
         HPDF_Image image = nullptr;
         if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("jpega"))
@@ -116,7 +117,7 @@ public:
         if (!image)
             image = fallback(path, failure);
         if (!image)
-            return pdfErrorLine(path, QStringLiteral("文件错误 0x0%1").arg(failure));
+            return pdfErrorLine(path, Tr::tr("文件错误 0x0%1").arg(failure));
         return draw(image, path);
     }
 
@@ -164,7 +165,7 @@ private:
         if (page && HPDF_Page_SetWidth(page, box.width) == HPDF_OK && HPDF_Page_SetHeight(page, box.height) == HPDF_OK
             && HPDF_Page_DrawImage(page, image, 0, 0, box.width, box.height) == HPDF_OK)
             return {};
-        return pdfErrorLine(path, QStringLiteral("PDF页面生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
+        return pdfErrorLine(path, Tr::tr("PDF页面生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
     }
 
     HPDF_Doc m_doc;
@@ -176,19 +177,19 @@ private:
 } // namespace
 
 QString pdfErrorLine(const QString& path, const QString& what) {
-    return QStringLiteral("\r\n文件： ") + path + QStringLiteral("  错误信息：") + what;
+    return Tr::tr("\r\n文件： ") + path + Tr::tr("  错误信息：") + what;
 }
 
 QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory) {
     if (hasNul(pdfPath))
-        return pdfErrorLine(nulShown(pdfPath), QStringLiteral("文件路径含有空字符，无法使用"));
+        return pdfErrorLine(nulShown(pdfPath), Tr::tr("文件路径含有空字符，无法使用"));
     PdfError error;
     PdfDoc doc(HPDF_New(onPdfError, &error));
     if (!doc)
-        return pdfErrorLine(pdfPath, QStringLiteral("无法创建PDF文档"));
+        return pdfErrorLine(pdfPath, Tr::tr("无法创建PDF文档"));
     if (HPDF_SetCompressionMode(doc.get(), HPDF_COMP_ALL) != HPDF_OK
         || HPDF_SetPageMode(doc.get(), HPDF_PAGE_MODE_USE_NONE) != HPDF_OK)
-        return pdfErrorLine(pdfPath, QStringLiteral("无法创建PDF文档 (%1)").arg(codeText(takeError(doc.get(), error))));
+        return pdfErrorLine(pdfPath, Tr::tr("无法创建PDF文档 (%1)").arg(codeText(takeError(doc.get(), error))));
 
     QString errors;
     Composer composer(doc.get(), error, programDirectory);
@@ -201,13 +202,13 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
     errno = 0;
     PendingFile file(QFileInfo(pdfPath).path());
     if (!file.isReserved())
-        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败（%1）").arg(systemErrorText(errno)));
+        errors += pdfErrorLine(pdfPath, Tr::tr("PDF文件写入失败（%1）").arg(systemErrorText(errno)));
     else if (HPDF_SaveToFile(doc.get(), QFile::encodeName(file.path()).constData()) != HPDF_OK) {
         const QString why = systemErrorText(errno);
-        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件生成失败 (%1)（%2）").arg(codeText(takeError(doc.get(), error)), why));
+        errors += pdfErrorLine(pdfPath, Tr::tr("PDF文件生成失败 (%1)（%2）").arg(codeText(takeError(doc.get(), error)), why));
     }
     else if (!file.sync() || !file.replace(pdfPath))
-        errors += pdfErrorLine(pdfPath, QStringLiteral("PDF文件写入失败（%1）").arg(systemErrorText(errno)));
+        errors += pdfErrorLine(pdfPath, Tr::tr("PDF文件写入失败（%1）").arg(systemErrorText(errno)));
     return errors;
 }
 

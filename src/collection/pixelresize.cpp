@@ -1,6 +1,7 @@
 #include "collection/pixelresize.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -116,10 +117,10 @@ Result<QImage> resizeToPixelSize(const QImage& source, int width, int height) {
         return white;
     }
     if (const Status fits = checkPictureSize(width, height); !fits)
-        return Result<QImage>::failure(QStringLiteral("图片像素设置过大：") + fits.error());
+        return Result<QImage>::failure(Tr::tr("图片像素设置过大：") + fits.error());
     QImage target(width, height, QImage::Format_RGB32);
     if (target.isNull())
-        return Result<QImage>::failure(QStringLiteral("内存不足，无法生成 %1 × %2 的图片").arg(width).arg(height));
+        return Result<QImage>::failure(Tr::tr("内存不足，无法生成 %1 × %2 的图片").arg(width).arg(height));
     const QImage rgb = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     return resampled(rgb, width, height, std::move(target));
 }

@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "platform/staletemporaries.h"
 #include "document/pagedocument.h"
+#include "platform/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,12 @@ namespace {
 enum Format { kJpg = 0, kBmp = 1, kPng = 2, kPdf = 3 };
 
 
-const QString kSaved = QStringLiteral("文件保存成功,文件名为 ");
-const QString kFailedCode = QStringLiteral("文件保存是失败,错误代码：");
-const QString kFailedPdf = QStringLiteral("文件保存是失败\r\n");
-const QString kFailed = QStringLiteral("文件保存是失败,");
-const QString kTryOtherFormat = QStringLiteral("\r\n请尝试保存成其他格式");
-const QString kNoPage = QStringLiteral("没有可保存的图片，请先扫描");
+constexpr const char* kSaved = QT_TRANSLATE_NOOP("Vellumo", "文件保存成功,文件名为 ");
+constexpr const char* kFailedCode = QT_TRANSLATE_NOOP("Vellumo", "文件保存是失败,错误代码：");
+constexpr const char* kFailedPdf = QT_TRANSLATE_NOOP("Vellumo", "文件保存是失败\r\n");
+constexpr const char* kFailed = QT_TRANSLATE_NOOP("Vellumo", "文件保存是失败,");
+constexpr const char* kTryOtherFormat = QT_TRANSLATE_NOOP("Vellumo", "\r\n请尝试保存成其他格式");
+constexpr const char* kNoPage = QT_TRANSLATE_NOOP("Vellumo", "没有可保存的图片，请先扫描");
 
 int convert(int format, const QString& source, const QString& target, int quality) {
     switch (format) {
@@ -53,18 +54,18 @@ PictureFormat pictureFormat(int format) {
 }
 
 QString pdfUnwritable(const QString& path) {
-    return pdfErrorLine(path, QStringLiteral("PDF文件写入失败"));
+    return pdfErrorLine(path, Tr::tr("PDF文件写入失败"));
 }
 
 } // namespace
 
 Status checkSaveFolder(const QString& folder) {
     if (folder.isEmpty())
-        return Status::failure(QStringLiteral("保存位置为空，请先选择保存文件夹"));
-    if (Status named = checkNoNul(folder, QStringLiteral("保存位置")); !named)
+        return Status::failure(Tr::tr("保存位置为空，请先选择保存文件夹"));
+    if (Status named = checkNoNul(folder, Tr::tr("保存位置")); !named)
         return named;
     if (!QDir::isAbsolutePath(folder))
-        return Status::failure(QStringLiteral("保存位置必须是完整的文件夹路径（以 / 开头）：") + folder);
+        return Status::failure(Tr::tr("保存位置必须是完整的文件夹路径（以 / 开头）：") + folder);
     return {};
 }
 
@@ -112,7 +113,7 @@ std::optional<QString> SaveRoutine::manualSave() {
     const Outcome outcome = save(m_document.currentImage(), m_document.currentImageBmp(), controls, false);
     if (outcome.ok()) {
         m_list.append(outcome.path);
-        prompts.message(kSaved + outcome.fileName, PromptIcon::None);
+        prompts.message(Tr::tr(kSaved) + outcome.fileName, PromptIcon::None);
     } else {
         reportFailure(outcome);
     }
@@ -125,9 +126,9 @@ void SaveRoutine::reportFailure(const Outcome& outcome) {
     if (!outcome.problem.isEmpty())
         prompts.message(outcome.problem, PromptIcon::Error);
     else if (outcome.format == kPdf)
-        prompts.message(kFailedPdf + outcome.pdfError, PromptIcon::Error);
+        prompts.message(Tr::tr(kFailedPdf) + outcome.pdfError, PromptIcon::Error);
     else
-        prompts.message(kFailedCode + QString::number(outcome.code), PromptIcon::None);
+        prompts.message(Tr::tr(kFailedCode) + QString::number(outcome.code), PromptIcon::None);
 }
 
 std::optional<QString> SaveRoutine::savePicture(const QImage& picture) {
@@ -221,22 +222,22 @@ std::optional<QString> SaveRoutine::finishAutomaticSave(const Outcome& outcome, 
     Prompts& prompts = m_services.prompts;
     if (outcome.ok()) {
         if (!quiet && outcome.format != kPdf)
-            prompts.message(kSaved + outcome.fileName, PromptIcon::None);
+            prompts.message(Tr::tr(kSaved) + outcome.fileName, PromptIcon::None);
         m_list.append(outcome.path);
         return outcome.path;
     }
     if (!outcome.problem.isEmpty())
         prompts.message(outcome.problem, PromptIcon::Error);
     else if (outcome.format == kPdf)
-        prompts.message(kFailedPdf + outcome.pdfError, PromptIcon::Error);
+        prompts.message(Tr::tr(kFailedPdf) + outcome.pdfError, PromptIcon::Error);
     else
-        prompts.message(kFailedCode + QString::number(outcome.code) + kTryOtherFormat, PromptIcon::Error);
+        prompts.message(Tr::tr(kFailedCode) + QString::number(outcome.code) + Tr::tr(kTryOtherFormat), PromptIcon::Error);
     return std::nullopt;
 }
 
 Status SaveRoutine::refusal(const QImage& source, const SaveControls& controls) const {
     if (source.isNull())
-        return Status::failure(kNoPage);
+        return Status::failure(Tr::tr(kNoPage));
     if (Status folder = checkSaveFolder(controls.folder); !folder)
         return folder;
     if (m_naming.customNaming)
@@ -254,7 +255,7 @@ QString SaveRoutine::writeWorkingPage(const QImage& page, const QByteArray& page
     const QByteArray bytes = pageBmp.isEmpty() ? encodeBmp(page) : pageBmp;
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
     if (Status written = writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bytes); !written)
-        return kFailed + written.error();
+        return Tr::tr(kFailed) + written.error();
     return {};
 }
 
@@ -279,7 +280,7 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
     o.fileName = o.name + ext;
     const Result<QImage> page = sizedPage(job.source, job.controls);
     if (!page) {
-        o.problem = kFailed + page.error();
+        o.problem = Tr::tr(kFailed) + page.error();
         return o;
     }
     // The source's own BMP bytes stand for it only while it keeps its size.
@@ -332,7 +333,7 @@ QString SaveRoutine::writePdfPage(const QString& photo, int quality, const Pendi
     // A "temp.jpg" that could be neither removed nor replaced holds an earlier page: never
     // write that one in place of this page.
     if (convertBmpToJpeg(photo, tempJpg, quality) != kConversionOk)
-        return pdfErrorLine(tempJpg, QStringLiteral("文件错误 0x03"));
+        return pdfErrorLine(tempJpg, Tr::tr("文件错误 0x03"));
     if (!pending.isReserved())
         return pdfUnwritable(intended);
     // The user knows the name, not the hidden file behind it.

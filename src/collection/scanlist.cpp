@@ -3,6 +3,7 @@
 #include "imaging/picture.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/tr.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -62,7 +63,7 @@ void ScanList::invertTicks() {
 
 void openListedFile(const QString& path, Shell& shell, Prompts& prompts) {
     if (!QFileInfo(path).isFile()) {
-        prompts.message(QStringLiteral("文件不存在"), PromptIcon::Error);
+        prompts.message(Tr::tr("文件不存在"), PromptIcon::Error);
         return;
     }
     shell.open(QUrl::fromLocalFile(path));

@@ -4,6 +4,7 @@
 #include "imaging/bmpcodec.h"
 #include "imaging/picture.h"
 #include "imaging/picturefile.h"
+#include "platform/tr.h"
 
 #include <QThread>
 #include <algorithm>
@@ -56,7 +57,7 @@ JpegRead readReducedJpeg(const QByteArray& bytes, const DisplaySize& sizeFor, QI
     failure.manager.emit_message = jpegDropMessage;
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&info);
-        *error = QStringLiteral("图片数据已损坏");
+        *error = Tr::tr("图片数据已损坏");
         return JpegRead::Failed;
     }
     jpeg_create_decompress(&info);
@@ -68,7 +69,7 @@ JpegRead readReducedJpeg(const QByteArray& bytes, const DisplaySize& sizeFor, QI
     }
     if (!checkPictureSize(info.image_width, info.image_height).ok()) {
         jpeg_destroy_decompress(&info);
-        *error = QStringLiteral("图片尺寸超出限制");
+        *error = Tr::tr("图片尺寸超出限制");
         return JpegRead::Failed;
     }
     *wanted = sizeFor(QSize(int(info.image_width), int(info.image_height)));
@@ -98,7 +99,7 @@ QImage scaledTo(const QImage& image, QSize size) {
 } // namespace
 
 Result<QImage> loadDisplayPicture(const QString& path, const DisplaySize& sizeFor) {
-    const auto fail = [&path](const QString& why) { return Result<QImage>::failure(QStringLiteral("%1：%2").arg(path, why)); };
+    const auto fail = [&path](const QString& why) { return Result<QImage>::failure(Tr::tr("%1：%2").arg(path, why)); };
     const auto bytes = readPictureFile(path);
     if (!bytes)
         return Result<QImage>::failure(bytes.error());

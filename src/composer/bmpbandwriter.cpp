@@ -3,6 +3,7 @@
 #include "imaging/bmpcodec.h"
 #include "platform/fdio.h"
 #include "platform/systemerror.h"
+#include "platform/tr.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -26,7 +27,7 @@ constexpr qint64 kHeaderBytes = 54;
 BmpBandWriter::BmpBandWriter(const QString& path, QSize size) : m_path(path), m_size(size) {
     const QByteArray header = bmp24Header(size.width(), size.height(), kDotsPerMeter, kDotsPerMeter);
     if (header.isEmpty() || !checkPictureSize(size.width(), size.height())) {
-        m_status = Status::failure(QStringLiteral("合成图片尺寸 %1 × %2 超出限制").arg(size.width()).arg(size.height()));
+        m_status = Status::failure(Tr::tr("合成图片尺寸 %1 × %2 超出限制").arg(size.width()).arg(size.height()));
         return;
     }
     m_stride = bmp24Stride(size.width());
@@ -40,7 +41,7 @@ BmpBandWriter::BmpBandWriter(const QString& path, QSize size) : m_path(path), m_
     }
     if (m_fd < 0) {
         m_temporary.clear();
-        m_status = failed(QStringLiteral("无法创建文件"), error);
+        m_status = failed(Tr::tr("无法创建文件"), error);
         return;
     }
     // Every byte not written by a band, the row padding included, reads as 0.
@@ -48,7 +49,7 @@ BmpBandWriter::BmpBandWriter(const QString& path, QSize size) : m_path(path), m_
     if (error == 0 && ::ftruncate(m_fd, off_t(kHeaderBytes + m_stride * size.height())) != 0)
         error = errno;
     if (error != 0)
-        m_status = failed(QStringLiteral("无法写入文件"), error);
+        m_status = failed(Tr::tr("无法写入文件"), error);
 }
 
 BmpBandWriter::~BmpBandWriter() {
@@ -66,7 +67,7 @@ void BmpBandWriter::discard() {
 
 Status BmpBandWriter::failed(const QString& what, int error) {
     discard();
-    return Status::failure(QStringLiteral("%1：%2（%3）").arg(what, m_path, systemErrorText(error)));
+    return Status::failure(Tr::tr("%1：%2（%3）").arg(what, m_path, systemErrorText(error)));
 }
 
 // Rows of one band follow each other in the file when written bottom-up: they are gathered and
@@ -86,14 +87,14 @@ Status BmpBandWriter::writeRow(int y, int x, const uchar* bytes, qint64 count) {
 Status BmpBandWriter::flush() {
     const int error = writeFully(m_fd, m_pending, m_pendingOffset);
     m_pending.clear();
-    return error == 0 ? Status() : failed(QStringLiteral("无法写入文件"), error);
+    return error == 0 ? Status() : failed(Tr::tr("无法写入文件"), error);
 }
 
 Status BmpBandWriter::writeBand(const QImage& band, QPoint at) {
     if (!m_status)
         return m_status;
     if (!QRect(QPoint(0, 0), m_size).contains(QRect(at, band.size())))
-        return m_status = Status::failure(QStringLiteral("图片位置超出合成图片"));
+        return m_status = Status::failure(Tr::tr("图片位置超出合成图片"));
     const qint64 rowBytes = qint64(band.width()) * 3;
     if (band.format() == QImage::Format_BGR888) { // already the file's byte order
         for (int y = band.height() - 1; y >= 0 && m_status; --y)
@@ -114,7 +115,7 @@ Status BmpBandWriter::fillBand(QRect area, quint32 colour) {
     if (!m_status)
         return m_status;
     if (!QRect(QPoint(0, 0), m_size).contains(area))
-        return m_status = Status::failure(QStringLiteral("图片位置超出合成图片"));
+        return m_status = Status::failure(Tr::tr("图片位置超出合成图片"));
     m_row.resize(size_t(area.width()) * 3);
     for (size_t i = 0; i < m_row.size(); i += 3) {
         m_row[i] = uchar(colour >> 16);
@@ -136,7 +137,7 @@ Status BmpBandWriter::commit() {
     if (error == 0 && ::rename(m_temporary.constData(), QFile::encodeName(m_path).constData()) != 0)
         error = errno;
     if (error != 0)
-        return m_status = failed(QStringLiteral("无法保存文件"), error);
+        return m_status = failed(Tr::tr("无法保存文件"), error);
     m_temporary.clear();
     return {};
 }

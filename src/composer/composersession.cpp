@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
+#include "platform/tr.h"
 #include "settings/inifile.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 
 const QString kSection = QStringLiteral("合成设置");
 const QString kFolderKey = QStringLiteral("保存目录");
-const QString kNoFolder = QStringLiteral("请先设置保存目录");
+constexpr const char* kNoFolder = QT_TRANSLATE_NOOP("Vellumo", "请先设置保存目录");
 
 QString initialOutputFolder(const QString& settingsPath, const QString& ownDirectory) {
     const QString stored = IniFile(settingsPath).read(kSection, kFolderKey);
@@ -48,14 +49,14 @@ void ComposerSession::addHandOffList(const QString& listFile) {
 }
 
 void ComposerSession::addFile() {
-    const auto file = m_s.prompts.chooseOpenFile(QString(), QStringLiteral("图片文件 (*.jpg *.bmp *.png)"));
+    const auto file = m_s.prompts.chooseOpenFile(QString(), Tr::tr("图片文件 (*.jpg *.bmp *.png)"));
     if (file && !file->isEmpty())
         appendPaths({*file});
 }
 
 void ComposerSession::addFolder() {
-    const bool descend = m_s.prompts.confirm(QStringLiteral("是否需要搜索子目录？"), PromptIcon::None);
-    const auto folder = m_s.prompts.chooseFolder(descend ? QStringLiteral("请选择文件夹") : QStringLiteral("选择文件夹"),
+    const bool descend = m_s.prompts.confirm(Tr::tr("是否需要搜索子目录？"), PromptIcon::None);
+    const auto folder = m_s.prompts.chooseFolder(descend ? Tr::tr("请选择文件夹") : Tr::tr("选择文件夹"),
                                                  QString());
     if (folder && !folder->isEmpty())
         appendPaths(picturesInFolder(*folder, descend));
@@ -87,7 +88,7 @@ void ComposerSession::removeChecked() {
 }
 
 void ComposerSession::clearInputs() {
-    if (!m_s.prompts.confirm(QStringLiteral("是否要清空图片"), PromptIcon::None))
+    if (!m_s.prompts.confirm(Tr::tr("是否要清空图片"), PromptIcon::None))
         return;
     m_inputs.clear();
     Q_EMIT inputsChanged();
@@ -104,11 +105,11 @@ void ComposerSession::setChecked(int row, bool checked) {
 
 bool ComposerSession::readyToCompose() {
     if (m_outputFolder.isEmpty()) {
-        m_s.prompts.message(kNoFolder, PromptIcon::Error);
+        m_s.prompts.message(Tr::tr(kNoFolder), PromptIcon::Error);
         return false;
     }
     if (m_inputs.count() == 0) {
-        m_s.prompts.message(QStringLiteral("请先添加要合成的图片"), PromptIcon::Information);
+        m_s.prompts.message(Tr::tr("请先添加要合成的图片"), PromptIcon::Information);
         return false;
     }
     return true;
@@ -126,7 +127,7 @@ void ComposerSession::compose(ComposeAxis axis, int fixedSide, int maxLength) {
         sizes.push_back(row.size);
     const CompositionPlan plan = planComposition(axis, fixedSide, maxLength, sizes);
     if (plan.loweredMaxLength)
-        m_s.prompts.message(QStringLiteral("最大长度 %1 超出图片尺寸上限，已按 %2 合成")
+        m_s.prompts.message(Tr::tr("最大长度 %1 超出图片尺寸上限，已按 %2 合成")
                                 .arg(maxLength)
                                 .arg(*plan.loweredMaxLength),
                             PromptIcon::Information);
@@ -143,9 +144,9 @@ void ComposerSession::compose(ComposeAxis axis, int fixedSide, int maxLength) {
         Q_EMIT outputAdded(path);
     }
     m_composing = false;
-    reportLeftOut(QStringLiteral("以下图片不存在或不是可读的图片，未参与合成："), rows, plan.unmeasured);
-    reportLeftOut(QStringLiteral("以下图片缩放后超出最大尺寸，未参与合成："), rows, plan.oversized);
-    reportLeftOut(QStringLiteral("以下图片读取失败，合成图中留为白色："), rows, unreadable);
+    reportLeftOut(Tr::tr("以下图片不存在或不是可读的图片，未参与合成："), rows, plan.unmeasured);
+    reportLeftOut(Tr::tr("以下图片缩放后超出最大尺寸，未参与合成："), rows, plan.oversized);
+    reportLeftOut(Tr::tr("以下图片读取失败，合成图中留为白色："), rows, unreadable);
     if (!newest.isEmpty())
         Q_EMIT composed(newest);
 }
@@ -161,7 +162,7 @@ void ComposerSession::reportLeftOut(const QString& heading, const std::vector<In
 }
 
 void ComposerSession::chooseOutputFolder() {
-    const auto folder = m_s.prompts.chooseFolder(QStringLiteral("选择保存目录"), m_outputFolder);
+    const auto folder = m_s.prompts.chooseFolder(Tr::tr("选择保存目录"), m_outputFolder);
     if (!folder || folder->isEmpty())
         return;
     m_outputFolder = *folder;
@@ -170,7 +171,7 @@ void ComposerSession::chooseOutputFolder() {
 
 void ComposerSession::openOutputFolder() {
     if (m_outputFolder.isEmpty()) {
-        m_s.prompts.message(kNoFolder, PromptIcon::Error);
+        m_s.prompts.message(Tr::tr(kNoFolder), PromptIcon::Error);
         return;
     }
     m_s.shell.open(QUrl::fromLocalFile(m_outputFolder));

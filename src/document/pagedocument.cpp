@@ -1,6 +1,7 @@
 #include "document/pagedocument.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 namespace vellumo {
 
@@ -74,7 +75,7 @@ void PageDocument::setHolder(const QString& job) {
 Status PageDocument::checkFree() const {
     if (m_holder.isEmpty())
         return {};
-    return Status::failure(QStringLiteral("请等待“%1”完成后再操作").arg(m_holder));
+    return Status::failure(Tr::tr("请等待“%1”完成后再操作").arg(m_holder));
 }
 
 } // namespace vellumo

@@ -1,6 +1,7 @@
 #include "geometry/cropresult.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <QRect>
 #include <algorithm>
@@ -66,9 +67,9 @@ CropTarget cropTarget(const CropResult& result) {
 
 Status checkCropPage(const QImage& page) {
     if (page.isNull())
-        return Status::failure(QStringLiteral("没有可裁减的图片"));
+        return Status::failure(Tr::tr("没有可裁减的图片"));
     if (Status s = checkPictureSize(page.width(), page.height()); !s)
-        return Status::failure(QStringLiteral("图片无法裁减：%1").arg(s.error()));
+        return Status::failure(Tr::tr("图片无法裁减：%1").arg(s.error()));
     return {};
 }
 
@@ -76,13 +77,13 @@ Result<QImage> cropPicture(const QImage& page, const CropResult& result) {
     if (Status s = checkCropPage(page); !s)
         return Result<QImage>::failure(s.error());
     if (!(result.scale > 0) || !std::isfinite(result.scale))
-        return Result<QImage>::failure(QStringLiteral("裁减比例无效，图片未改动"));
+        return Result<QImage>::failure(Tr::tr("裁减比例无效，图片未改动"));
     const CropTarget target = reachingFarEdges(cropTarget(result), result, page.size());
     if (Status s = checkPictureSize(target.size.width(), target.size.height()); !s)
-        return Result<QImage>::failure(QStringLiteral("裁减区域过大，图片未改动：%1").arg(s.error()));
+        return Result<QImage>::failure(Tr::tr("裁减区域过大，图片未改动：%1").arg(s.error()));
     QImage cropped(target.size, QImage::Format_RGB32);
     if (cropped.isNull())
-        return Result<QImage>::failure(QStringLiteral("内存不足，无法裁减为 %1 × %2 的图片")
+        return Result<QImage>::failure(Tr::tr("内存不足，无法裁减为 %1 × %2 的图片")
                                            .arg(target.size.width()).arg(target.size.height()));
     cropped.fill(Qt::white);
     const QRect onPage = page.rect() & QRect(-target.pageAt, target.size);

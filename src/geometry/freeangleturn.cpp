@@ -1,6 +1,7 @@
 #include "geometry/freeangleturn.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <QtEndian>
 
@@ -38,7 +39,7 @@ Result<QByteArray> asPlain24Bit(const QByteArray& bmp) {
         return Result<QByteArray>::failure(image.error());
     QByteArray plain = encodeBmp(*image);
     if (plain.isEmpty())
-        return Result<QByteArray>::failure(QStringLiteral("内存不足，无法转换图片"));
+        return Result<QByteArray>::failure(Tr::tr("内存不足，无法转换图片"));
     return plain;
 }
 
@@ -187,10 +188,10 @@ void turnRows(const Turn& t, const uchar* source, uchar* turned) {
 
 Result<QByteArray> freeAngleTurn(const QByteArray& bmp, double degrees) {
     const auto fail = [](const QString& why) {
-        return Result<QByteArray>::failure(QStringLiteral("无法旋转图片：%1").arg(why));
+        return Result<QByteArray>::failure(Tr::tr("无法旋转图片：%1").arg(why));
     };
     if (!std::isfinite(degrees))
-        return fail(QStringLiteral("旋转角度无效"));
+        return fail(Tr::tr("旋转角度无效"));
     auto plain = asPlain24Bit(bmp);
     if (!plain)
         return fail(plain.error());
@@ -215,7 +216,7 @@ Result<QByteArray> freeAngleTurn(const QByteArray& bmp, double degrees) {
     try {
         turned = QByteArray(kHeaderSize + turnedSize, char(0xFF));
     } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("内存不足"));
+        return fail(Tr::tr("内存不足"));
     }
     std::memcpy(turned.data(), source.constData(), kHeaderSize);
     setField(turned, 2, quint32(kHeaderSize + turnedSize));

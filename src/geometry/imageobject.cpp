@@ -1,6 +1,7 @@
 #include "geometry/imageobject.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <QImage>
 
@@ -60,7 +61,7 @@ ImageObject& ImageObject::operator=(ImageObject&&) noexcept = default;
 
 Status ImageObject::loadBytes(const QByteArray& bmp) {
     release();
-    const auto fail = [](const QString& why) { return Status::failure(QStringLiteral("无法载入图片：%1").arg(why)); };
+    const auto fail = [](const QString& why) { return Status::failure(Tr::tr("无法载入图片：%1").arg(why)); };
     Pix* pix = nullptr;
     if (const auto rows = bmp24Rows(bmp)) {
         pix = pixFromBmp24(*rows);
@@ -75,19 +76,19 @@ Status ImageObject::loadBytes(const QByteArray& bmp) {
         m_dotsPerMeterY = qMax(0, image->dotsPerMeterY());
     }
     if (!pix)
-        return fail(QStringLiteral("内存不足"));
+        return fail(Tr::tr("内存不足"));
     m_pix.reset(pix);
     return {};
 }
 
 Result<QByteArray> ImageObject::saveBytes() const {
     if (!m_pix)
-        return Result<QByteArray>::failure(QStringLiteral("没有可保存的图片"));
+        return Result<QByteArray>::failure(Tr::tr("没有可保存的图片"));
     const int w = width();
     const int h = height();
     QByteArray bmp = allocateBmp24(w, h, m_dotsPerMeterX, m_dotsPerMeterY);
     if (bmp.isEmpty())
-        return Result<QByteArray>::failure(QStringLiteral("内存不足，无法保存 %1 × %2 的图片").arg(w).arg(h));
+        return Result<QByteArray>::failure(Tr::tr("内存不足，无法保存 %1 × %2 的图片").arg(w).arg(h));
     const l_uint32* data = pixGetData(m_pix.get());
     const qint64 wpl = pixGetWpl(m_pix.get());
     const qint64 stride = bmp24Stride(w);
@@ -115,16 +116,16 @@ int ImageObject::height() const {
 
 Result<float> ImageObject::correct(int mode) {
     if (mode != 1)
-        return Result<float>::failure(QStringLiteral("不支持的矫正方式 %1").arg(mode));
+        return Result<float>::failure(Tr::tr("不支持的矫正方式 %1").arg(mode));
     if (!m_pix)
-        return Result<float>::failure(QStringLiteral("没有可矫正的图片"));
+        return Result<float>::failure(Tr::tr("没有可矫正的图片"));
     l_float32 angle = 0;
     l_float32 confidence = 0;
     // Defaults throughout: a sweep of ±7 degrees on a reduced binary copy, then a turn of the
     // colour picture by area mapping with white brought in at the corners.
     Pix* straight = pixDeskewGeneral(m_pix.get(), 0, 0, 0, 0, 0, &angle, &confidence);
     if (!straight)
-        return Result<float>::failure(QStringLiteral("图片矫正失败"));
+        return Result<float>::failure(Tr::tr("图片矫正失败"));
     m_pix.reset(straight);
     return float(angle);
 }

@@ -1,6 +1,7 @@
 #include "geometry/mouseturn.h"
 
 #include "imaging/turnangle.h"
+#include "platform/tr.h"
 
 #include <cmath>
 
@@ -45,11 +46,11 @@ std::optional<float> releaseTurnAngle(QPoint anchor, QPoint pointer) {
 }
 
 QString shownAngleText(float degrees) {
-    return QStringLiteral("当前角度   ") + QString::number(degrees, 'f', 2);
+    return Tr::tr("当前角度   ") + QString::number(degrees, 'f', 2);
 }
 
 QString noTurnAngleText() {
-    return QStringLiteral("旋转角度错误，点击鼠标左键不放，调整好角度后松开按键");
+    return Tr::tr("旋转角度错误，点击鼠标左键不放，调整好角度后松开按键");
 }
 
 std::optional<float> typedTurnAngle(const QString& text) {

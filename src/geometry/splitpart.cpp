@@ -5,6 +5,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
 #include "imaging/turnangle.h"
+#include "platform/tr.h"
 
 namespace vellumo {
 
@@ -16,12 +17,12 @@ constexpr quint32 kWhite = 0xFFFFFF;
 
 Result<SplitPart> SplitPart::from(const QImage& picture) {
     if (picture.isNull())
-        return Result<SplitPart>::failure(QStringLiteral("没有图片"));
+        return Result<SplitPart>::failure(Tr::tr("没有图片"));
     SplitPart part;
     part.shown = picture.convertToFormat(QImage::Format_RGB32);
     part.source = encodeBmp(part.shown);
     if (part.source.isEmpty())
-        return Result<SplitPart>::failure(QStringLiteral("内存不足，无法保留图片"));
+        return Result<SplitPart>::failure(Tr::tr("内存不足，无法保留图片"));
     return part;
 }
 

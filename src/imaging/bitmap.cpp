@@ -1,6 +1,7 @@
 #include "imaging/bitmap.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -34,7 +35,7 @@ Result<Bitmap> Bitmap::fromBmp(const QByteArray& bytes) {
 
 Result<Bitmap> Bitmap::fromImage(const QImage& image) {
     if (image.isNull())
-        return Result<Bitmap>::failure(QStringLiteral("图片为空"));
+        return Result<Bitmap>::failure(Tr::tr("图片为空"));
     if (image.format() == QImage::Format_RGB32)
         return Bitmap(image);
     return Bitmap(image.convertToFormat(QImage::Format_RGB32));
@@ -45,7 +46,7 @@ Result<Bitmap> Bitmap::blank(int width, int height, quint32 fill) {
         return Result<Bitmap>::failure(s.error());
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        return Result<Bitmap>::failure(QStringLiteral("内存不足，无法处理 %1 × %2 的图片").arg(width).arg(height));
+        return Result<Bitmap>::failure(Tr::tr("内存不足，无法处理 %1 × %2 的图片").arg(width).arg(height));
     image.fill(colourToRgb(fill));
     return Bitmap(std::move(image));
 }
@@ -70,9 +71,9 @@ Bitmap Bitmap::quarterTurn(bool clockwise) const {
 
 Result<Bitmap> Bitmap::rotated(double degrees, quint32 background) const {
     if (isNull())
-        return Result<Bitmap>::failure(QStringLiteral("图片为空"));
+        return Result<Bitmap>::failure(Tr::tr("图片为空"));
     if (!std::isfinite(degrees))
-        return Result<Bitmap>::failure(QStringLiteral("旋转角度无效"));
+        return Result<Bitmap>::failure(Tr::tr("旋转角度无效"));
     double angle = std::fmod(degrees, 360.0);
     if (angle < 0)
         angle += 360.0;
@@ -92,7 +93,7 @@ Result<Bitmap> Bitmap::rotated(double degrees, quint32 background) const {
 
     QImage turned(int(turnedWidth), int(turnedHeight), QImage::Format_RGB32);
     if (turned.isNull())
-        return Result<Bitmap>::failure(QStringLiteral("内存不足，无法旋转图片"));
+        return Result<Bitmap>::failure(Tr::tr("内存不足，无法旋转图片"));
     turned.fill(colourToRgb(background));
     QPainter painter(&turned);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);

@@ -1,5 +1,7 @@
 #include "imaging/bmpcodec.h"
 
+#include "platform/tr.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -57,13 +59,13 @@ struct Header {
 
 Result<Channel> makeChannel(quint32 mask, const QString& name) {
     if (mask == 0)
-        return Result<Channel>::failure(QStringLiteral("BMP 的%1颜色掩码为空").arg(name));
+        return Result<Channel>::failure(Tr::tr("BMP 的%1颜色掩码为空").arg(name));
     Channel c;
     c.mask = mask;
     c.shift = std::countr_zero(mask);
     const quint32 run = mask >> c.shift;
     if ((run & (run + 1)) != 0)
-        return Result<Channel>::failure(QStringLiteral("BMP 的%1颜色掩码不连续").arg(name));
+        return Result<Channel>::failure(Tr::tr("BMP 的%1颜色掩码不连续").arg(name));
     c.bits = std::popcount(run);
     return c;
 }
@@ -89,11 +91,11 @@ Status readSizeFields(const uchar* d, Header& h, quint32& colorsUsed) {
         colorsUsed = le32(info + 32);
     }
     if (planes != 1)
-        return Status::failure(QStringLiteral("BMP 文件头的位面数为 %1，应为 1").arg(planes));
+        return Status::failure(Tr::tr("BMP 文件头的位面数为 %1，应为 1").arg(planes));
     if (h.width <= 0)
-        return Status::failure(QStringLiteral("BMP 宽度 %1 无效").arg(h.width));
+        return Status::failure(Tr::tr("BMP 宽度 %1 无效").arg(h.width));
     if (h.height == 0)
-        return Status::failure(QStringLiteral("BMP 高度为 0"));
+        return Status::failure(Tr::tr("BMP 高度为 0"));
     h.topDown = h.height < 0;
     h.height = h.topDown ? -h.height : h.height; // qint64: even INT32_MIN negates safely
     return {};
@@ -104,11 +106,11 @@ Status readMasks(const QByteArray& bytes, Header& h) {
     if (h.headerSize == 40) {
         // A plain info header is followed by the three masks, before the palette.
         if (bytes.size() < at + 12)
-            return Status::failure(QStringLiteral("BMP 颜色掩码不完整"));
+            return Status::failure(Tr::tr("BMP 颜色掩码不完整"));
         h.paletteStart += 12;
     }
     const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
-    const QString names[] = {QStringLiteral("红色"), QStringLiteral("绿色"), QStringLiteral("蓝色")};
+    const QString names[] = {Tr::tr("红色"), Tr::tr("绿色"), Tr::tr("蓝色")};
     for (int i = 0; i < 3; ++i) {
         auto channel = makeChannel(le32(d + at + 4 * i), names[i]);
         if (!channel)
@@ -121,32 +123,32 @@ Status readMasks(const QByteArray& bytes, Header& h) {
 Status checkFormat(const QByteArray& bytes, Header& h) {
     switch (h.bitCount) {
     case 1: case 4: case 8: case 24: case 32: break;
-    default: return Status::failure(QStringLiteral("不支持 %1 位色深的 BMP").arg(h.bitCount));
+    default: return Status::failure(Tr::tr("不支持 %1 位色深的 BMP").arg(h.bitCount));
     }
     if (h.compression == kBiBitfields) {
         if (h.bitCount != 32)
-            return Status::failure(QStringLiteral("BMP 颜色掩码只支持 32 位色深"));
+            return Status::failure(Tr::tr("BMP 颜色掩码只支持 32 位色深"));
         return readMasks(bytes, h);
     }
     if (h.compression != kBiRgb)
-        return Status::failure(QStringLiteral("不支持压缩的 BMP（压缩方式 %1）").arg(h.compression));
+        return Status::failure(Tr::tr("不支持压缩的 BMP（压缩方式 %1）").arg(h.compression));
     return {};
 }
 
 Result<Header> parseHeader(const QByteArray& bytes, bool withPixels) {
     if (bytes.size() < kFileHeaderSize + 4)
-        return Result<Header>::failure(QStringLiteral("文件太短，不是 BMP 文件（%1 字节）").arg(bytes.size()));
+        return Result<Header>::failure(Tr::tr("文件太短，不是 BMP 文件（%1 字节）").arg(bytes.size()));
     const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
     if (d[0] != 'B' || d[1] != 'M')
-        return Result<Header>::failure(QStringLiteral("不是 BMP 文件（缺少“BM”标识）"));
+        return Result<Header>::failure(Tr::tr("不是 BMP 文件（缺少“BM”标识）"));
     Header h;
     h.pixelOffset = le32(d + 10);
     h.headerSize = le32(d + kFileHeaderSize);
     if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 52 && h.headerSize != 56
         && h.headerSize != 108 && h.headerSize != 124)
-        return Result<Header>::failure(QStringLiteral("不支持的 BMP 信息头长度 %1").arg(h.headerSize));
+        return Result<Header>::failure(Tr::tr("不支持的 BMP 信息头长度 %1").arg(h.headerSize));
     if (bytes.size() < kFileHeaderSize + h.headerSize)
-        return Result<Header>::failure(QStringLiteral("BMP 信息头不完整"));
+        return Result<Header>::failure(Tr::tr("BMP 信息头不完整"));
     h.paletteStart = kFileHeaderSize + h.headerSize;
 
     quint32 colorsUsed = 0;
@@ -160,9 +162,9 @@ Result<Header> parseHeader(const QByteArray& bytes, bool withPixels) {
         return h;
 
     if (h.pixelOffset < h.paletteStart)
-        return Result<Header>::failure(QStringLiteral("BMP 像素数据位置 %1 位于文件头内").arg(h.pixelOffset));
+        return Result<Header>::failure(Tr::tr("BMP 像素数据位置 %1 位于文件头内").arg(h.pixelOffset));
     if (h.pixelOffset > bytes.size())
-        return Result<Header>::failure(QStringLiteral("BMP 像素数据位置 %1 超出文件末尾（文件共 %2 字节）")
+        return Result<Header>::failure(Tr::tr("BMP 像素数据位置 %1 超出文件末尾（文件共 %2 字节）")
                                            .arg(h.pixelOffset).arg(bytes.size()));
     if (h.bitCount <= 8) {
         // Only the entries that fit between the header and the pixels count; missing ones read as black.
@@ -170,11 +172,11 @@ Result<Header> parseHeader(const QByteArray& bytes, bool withPixels) {
         const qint64 wanted = colorsUsed != 0 ? qMin<qint64>(colorsUsed, 1 << h.bitCount) : 1 << h.bitCount;
         h.paletteCount = qMin(wanted, room);
         if (h.paletteCount == 0)
-            return Result<Header>::failure(QStringLiteral("%1 位色深的 BMP 缺少调色板").arg(h.bitCount));
+            return Result<Header>::failure(Tr::tr("%1 位色深的 BMP 缺少调色板").arg(h.bitCount));
     }
     const qint64 needed = h.stride() * h.height;
     if (bytes.size() - h.pixelOffset < needed)
-        return Result<Header>::failure(QStringLiteral("BMP 像素数据不完整：%1 × %2 需要 %3 字节，实际只有 %4 字节")
+        return Result<Header>::failure(Tr::tr("BMP 像素数据不完整：%1 × %2 需要 %3 字节，实际只有 %4 字节")
                                            .arg(h.width).arg(h.height).arg(needed).arg(bytes.size() - h.pixelOffset));
     return h;
 }
@@ -240,9 +242,9 @@ void decodeRow(const uchar* src, quint32* dst, const Header& h, const std::array
 
 Status checkPictureSize(qint64 width, qint64 height) {
     if (width <= 0 || height <= 0)
-        return Status::failure(QStringLiteral("图片尺寸 %1 × %2 为空").arg(width).arg(height));
+        return Status::failure(Tr::tr("图片尺寸 %1 × %2 为空").arg(width).arg(height));
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPictureArea)
-        return Status::failure(QStringLiteral("图片尺寸 %1 × %2 超出限制（每边最多 %3 像素，总共最多 %4万像素）")
+        return Status::failure(Tr::tr("图片尺寸 %1 × %2 超出限制（每边最多 %3 像素，总共最多 %4万像素）")
                                    .arg(width).arg(height).arg(kMaxPictureSide).arg(kMaxPictureArea / 10'000));
     return {};
 }
@@ -261,7 +263,7 @@ Result<QImage> decodeBmp(const QByteArray& bytes) {
     const Header& h = *parsed;
     QImage image(int(h.width), int(h.height), QImage::Format_RGB32);
     if (image.isNull())
-        return Result<QImage>::failure(QStringLiteral("内存不足，无法处理 %1 × %2 的图片").arg(h.width).arg(h.height));
+        return Result<QImage>::failure(Tr::tr("内存不足，无法处理 %1 × %2 的图片").arg(h.width).arg(h.height));
     if (h.dotsPerMeterX > 0 && h.dotsPerMeterY > 0) {
         image.setDotsPerMeterX(h.dotsPerMeterX);
         image.setDotsPerMeterY(h.dotsPerMeterY);

@@ -2,6 +2,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -26,7 +27,7 @@ DrawingSurface::DrawingSurface() {
 
 Status DrawingSurface::setSize(int width, int height) {
     if (width < 0 || height < 0)
-        return Status::failure(QStringLiteral("画布尺寸 %1 × %2 无效").arg(width).arg(height));
+        return Status::failure(Tr::tr("画布尺寸 %1 × %2 无效").arg(width).arg(height));
     if (width == m_width && height == m_height)
         return {};
     QImage resized;
@@ -35,7 +36,7 @@ Status DrawingSurface::setSize(int width, int height) {
             return s;
         resized = QImage(width, height, QImage::Format_RGB32);
         if (resized.isNull())
-            return Status::failure(QStringLiteral("内存不足，无法创建 %1 × %2 的画布").arg(width).arg(height));
+            return Status::failure(Tr::tr("内存不足，无法创建 %1 × %2 的画布").arg(width).arg(height));
         resized.fill(colourToRgb(m_backColour));
         const int keepWidth = qMin(width, m_image.width());
         const int keepHeight = qMin(height, m_image.height());

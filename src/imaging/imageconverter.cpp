@@ -3,6 +3,7 @@
 #include "imaging/bmpcodec.h"
 #include "imaging/picturefile.h"
 #include "platform/atomicfile.h"
+#include "platform/tr.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -211,10 +212,10 @@ bool compressPng(const RowSource& source, QByteArray* out) {
 
 Result<QByteArray> jpegFrom(const RowSource& source, int quality) {
     if (quality < 1 || quality > 100)
-        return Result<QByteArray>::failure(QStringLiteral("JPEG 质量 %1 超出 1 到 100 的范围").arg(quality));
+        return Result<QByteArray>::failure(Tr::tr("JPEG 质量 %1 超出 1 到 100 的范围").arg(quality));
     QByteArray out;
     if (!compressJpeg(source, quality, &out))
-        return Result<QByteArray>::failure(QStringLiteral("JPEG 编码失败"));
+        return Result<QByteArray>::failure(Tr::tr("JPEG 编码失败"));
     return out;
 }
 
@@ -222,7 +223,7 @@ Result<QByteArray> pngFrom(const RowSource& source) {
     QByteArray out;
     out.reserve(qsizetype(source.rows.width) * source.rows.height / 4);
     if (!compressPng(source, &out))
-        return Result<QByteArray>::failure(QStringLiteral("PNG 编码失败"));
+        return Result<QByteArray>::failure(Tr::tr("PNG 编码失败"));
     return out;
 }
 
@@ -266,14 +267,14 @@ int convertBmp(const QString& source, const QString& target, PictureFormat kind,
 
 Result<QByteArray> encodeJpeg(const QImage& image, int quality) {
     if (image.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("图片为空"));
+        return Result<QByteArray>::failure(Tr::tr("图片为空"));
     const QImage rows = asRgb32(image);
     return jpegFrom(RowSource::of(rows), quality);
 }
 
 Result<QByteArray> encodePng(const QImage& image) {
     if (image.isNull())
-        return Result<QByteArray>::failure(QStringLiteral("图片为空"));
+        return Result<QByteArray>::failure(Tr::tr("图片为空"));
     const QImage rows = asRgb32(image);
     return pngFrom(RowSource::of(rows));
 }

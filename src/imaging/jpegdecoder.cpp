@@ -1,6 +1,7 @@
 #include "imaging/jpegdecoder.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -67,11 +68,11 @@ Result<QImage> decodeJpegBgr(const QByteArray& bytes) {
     QImage image;
     switch (decompress(bytes, &image)) {
     case Outcome::Decoded: return image;
-    case Outcome::Damaged: return Result<QImage>::failure(QStringLiteral("JPEG 数据已损坏或格式不受支持"));
-    case Outcome::TooLarge: return Result<QImage>::failure(QStringLiteral("JPEG 图片尺寸超出限制"));
+    case Outcome::Damaged: return Result<QImage>::failure(Tr::tr("JPEG 数据已损坏或格式不受支持"));
+    case Outcome::TooLarge: return Result<QImage>::failure(Tr::tr("JPEG 图片尺寸超出限制"));
     case Outcome::NoMemory: break;
     }
-    return Result<QImage>::failure(QStringLiteral("内存不足，无法读取 JPEG 图片"));
+    return Result<QImage>::failure(Tr::tr("内存不足，无法读取 JPEG 图片"));
 }
 
 } // namespace vellumo

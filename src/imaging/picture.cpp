@@ -2,6 +2,7 @@
 
 #include "imaging/bmpcodec.h"
 #include "imaging/picturefile.h"
+#include "platform/tr.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -46,16 +47,16 @@ Result<Picture> Picture::fromBytes(const QByteArray& bytes) {
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     if (!isAcceptedFormat(reader.format()))
-        return Result<Picture>::failure(QStringLiteral("不是 BMP、JPEG、PNG 或 GIF 图片"));
+        return Result<Picture>::failure(Tr::tr("不是 BMP、JPEG、PNG 或 GIF 图片"));
     const QSize size = reader.size();
     if (!size.isValid())
-        return Result<Picture>::failure(QStringLiteral("图片文件头无法读取"));
+        return Result<Picture>::failure(Tr::tr("图片文件头无法读取"));
     if (Status s = checkPictureSize(size.width(), size.height()); !s)
         return Result<Picture>::failure(s.error());
     reader.setAllocationLimit(kAllocationLimitMb);
     QImage image = reader.read();
     if (image.isNull())
-        return Result<Picture>::failure(QStringLiteral("图片数据已损坏"));
+        return Result<Picture>::failure(Tr::tr("图片数据已损坏"));
     if (image.hasAlphaChannel())
         image = onWhite(image);
     return Picture(std::move(image));
@@ -67,7 +68,7 @@ Result<Picture> Picture::fromFile(const QString& path) {
         return Result<Picture>::failure(bytes.error());
     auto picture = fromBytes(*bytes);
     if (!picture)
-        return Result<Picture>::failure(QStringLiteral("%1：%2").arg(path, picture.error()));
+        return Result<Picture>::failure(Tr::tr("%1：%2").arg(path, picture.error()));
     return picture;
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/picturefile.h"
 
 #include "platform/pathtext.h"
+#include "platform/tr.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,11 +14,11 @@ namespace {
 
 QString openProblem(int error) {
     switch (error) {
-    case ENOENT: return QStringLiteral("文件不存在");
+    case ENOENT: return Tr::tr("文件不存在");
     case EACCES:
-    case EPERM: return QStringLiteral("没有读取权限");
-    case ENAMETOOLONG: return QStringLiteral("路径太长");
-    default: return QStringLiteral("无法打开（错误号 %1）").arg(error);
+    case EPERM: return Tr::tr("没有读取权限");
+    case ENAMETOOLONG: return Tr::tr("路径太长");
+    default: return Tr::tr("无法打开（错误号 %1）").arg(error);
     }
 }
 
@@ -25,7 +26,7 @@ QString openProblem(int error) {
 
 Result<std::unique_ptr<QFile>> openPictureFile(const QString& path) {
     using Opened = Result<std::unique_ptr<QFile>>;
-    if (Status named = checkNoNul(path, QStringLiteral("图片路径")); !named)
+    if (Status named = checkNoNul(path, Tr::tr("图片路径")); !named)
         return Opened::failure(named.error());
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -34,13 +35,13 @@ Result<std::unique_ptr<QFile>> openPictureFile(const QString& path) {
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return Opened::failure(QStringLiteral("%1 无法打开").arg(path));
+        return Opened::failure(Tr::tr("%1 无法打开").arg(path));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return Opened::failure(QStringLiteral("%1 不是图片文件").arg(path));
+        return Opened::failure(Tr::tr("%1 不是图片文件").arg(path));
     if (info.st_size > kMaxPictureFileBytes)
-        return Opened::failure(QStringLiteral("%1 太大，不能作为图片读取（%2 字节，最多 %3 字节）")
+        return Opened::failure(Tr::tr("%1 太大，不能作为图片读取（%2 字节，最多 %3 字节）")
                                    .arg(path).arg(qint64(info.st_size)).arg(kMaxPictureFileBytes));
     return Opened(std::move(file));
 }
@@ -51,7 +52,7 @@ Result<QByteArray> readPictureFile(const QString& path) {
         return Result<QByteArray>::failure(file.error());
     QByteArray bytes = file.value()->readAll();
     if (file.value()->error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(QStringLiteral("%1 读取失败").arg(path));
+        return Result<QByteArray>::failure(Tr::tr("%1 读取失败").arg(path));
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/pathtext.h"
 #include "platform/staletemporaries.h"
 #include "platform/systemerror.h"
+#include "platform/tr.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -20,18 +21,18 @@ namespace {
 
 QString reason(QFileDevice::FileError error) {
     switch (error) {
-    case QFileDevice::OpenError: return QStringLiteral("无法在该位置创建文件");
-    case QFileDevice::WriteError: return QStringLiteral("写入中断，磁盘可能已满");
-    case QFileDevice::RenameError: return QStringLiteral("无法替换原有文件");
-    case QFileDevice::PermissionsError: return QStringLiteral("没有写入权限");
-    default: return QStringLiteral("写入失败");
+    case QFileDevice::OpenError: return Tr::tr("无法在该位置创建文件");
+    case QFileDevice::WriteError: return Tr::tr("写入中断，磁盘可能已满");
+    case QFileDevice::RenameError: return Tr::tr("无法替换原有文件");
+    case QFileDevice::PermissionsError: return Tr::tr("没有写入权限");
+    default: return Tr::tr("写入失败");
     }
 }
 
 /// The system's own reason when the failing call left one, else what the step implies.
 Status failure(const QString& path, QFileDevice::FileError error, int systemError) {
-    return Status::failure(QStringLiteral("无法写入文件 %1（%2）")
-                               .arg(path, systemError != 0 ? systemErrorText(systemError) : reason(error)));
+    return Status::failure(
+        Tr::tr("无法写入文件 %1（%2）").arg(path, systemError != 0 ? systemErrorText(systemError) : reason(error)));
 }
 
 /// A new file beside the target under a random name, created exclusively with the mode the
@@ -101,7 +102,7 @@ private:
 } // namespace
 
 Status writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (Status named = checkNoNul(path, QStringLiteral("文件路径")); !named)
+    if (Status named = checkNoNul(path, Tr::tr("文件路径")); !named)
         return named;
     QSaveFile file(path);
     errno = 0;
@@ -112,7 +113,7 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 Status writeWorkingFile(const QString& path, const QByteArray& bytes) {
-    if (Status named = checkNoNul(path, QStringLiteral("文件路径")); !named)
+    if (Status named = checkNoNul(path, Tr::tr("文件路径")); !named)
         return named;
     const QByteArray target = QFile::encodeName(path);
     SiblingFile file(target);

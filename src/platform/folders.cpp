@@ -1,5 +1,7 @@
 #include "platform/folders.h"
 
+#include "platform/tr.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -47,14 +49,14 @@ Result<QString> scratchFolder() {
     QDir().mkpath(QFileInfo(folder).absolutePath());
     const QByteArray native = QFile::encodeName(folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return Result<QString>::failure(QStringLiteral("无法创建临时目录 %1").arg(folder));
+        return Result<QString>::failure(Tr::tr("无法创建临时目录 %1").arg(folder));
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return Result<QString>::failure(QStringLiteral("临时目录不可用 %1").arg(folder));
+        return Result<QString>::failure(Tr::tr("临时目录不可用 %1").arg(folder));
     if (info.st_uid != ::geteuid())
-        return Result<QString>::failure(QStringLiteral("临时目录属于其他用户 %1").arg(folder));
+        return Result<QString>::failure(Tr::tr("临时目录属于其他用户 %1").arg(folder));
     if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return Result<QString>::failure(QStringLiteral("临时目录权限不安全 %1").arg(folder));
+        return Result<QString>::failure(Tr::tr("临时目录权限不安全 %1").arg(folder));
     return QDir::cleanPath(folder);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/pathtext.h"
 
+#include "platform/tr.h"
+
 namespace vellumo {
 
 bool hasNul(const QString& text) {
@@ -14,7 +16,7 @@ QString nulShown(const QString& text) {
 Status checkNoNul(const QString& text, const QString& what) {
     if (!hasNul(text))
         return {};
-    return Status::failure(QStringLiteral("%1含有空字符（\\0），无法使用：%2").arg(what, nulShown(text)));
+    return Status::failure(Tr::tr("%1含有空字符（\\0），无法使用：%2").arg(what, nulShown(text)));
 }
 
 } // namespace vellumo

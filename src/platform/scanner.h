@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "platform/tr.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,9 +11,9 @@
 namespace vellumo {
 
 /// The failure text of acquire() when the user cancelled the options dialog.
-inline const QString kScanCancelled = QStringLiteral("扫描已取消");
+inline constexpr const char* kScanCancelled = QT_TRANSLATE_NOOP("Vellumo", "扫描已取消");
 /// The failure text of an acquisition that found the document feeder empty.
-inline const QString kFeederEmpty = QStringLiteral("扫描仪中没有文档，请放入文档后重试 (no documents)");
+inline constexpr const char* kFeederEmpty = QT_TRANSLATE_NOOP("Vellumo", "扫描仪中没有文档，请放入文档后重试 (no documents)");
 
 /// What the selected source offers, as told to other machines.
 struct ScannerCapabilities {
@@ -58,16 +59,16 @@ public:
 
     /// Starts scanning on the selected source. With showDialog the user first sees the device's
     /// options; cancelling there starts nothing, emits nothing and returns the failure
-    /// kScanCancelled. With feeder, pages are taken from the document feeder until it is empty (a
+    /// Tr::tr(kScanCancelled). With feeder, pages are taken from the document feeder until it is empty (a
     /// device without a feeder scans one page). Fails at once when no source is selected or an
     /// acquisition is still under way.
     virtual Status acquire(bool showDialog, bool feeder) = 0;
     /// Like acquire() with the feeder, but takes only the next sheet, so that whoever feeds
-    /// sheet by sheet decides before each one; an empty feeder fails with kFeederEmpty. A
+    /// sheet by sheet decides before each one; an empty feeder fails with Tr::tr(kFeederEmpty). A
     /// scanner that cannot feed single sheets refuses.
     virtual Status acquireSheet(bool showDialog) {
         (void)showDialog;
-        return Status::failure(QStringLiteral("此扫描仪不能逐张输稿"));
+        return Status::failure(Tr::tr("此扫描仪不能逐张输稿"));
     }
     /// Asks a running acquisition to stop; it ends with acquisitionFinished and no failure, unless
     /// the device no longer answers at all: then the failure says so. Does nothing when idle.

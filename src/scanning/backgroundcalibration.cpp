@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/scanner.h"
+#include "platform/tr.h"
 #include "scanning/glassstreaks.h"
 #include "scanning/imagepipeline.h"
 
@@ -25,13 +26,13 @@ constexpr int kCaptureSteps = 100;
 constexpr int kEndingStepMs = 100;
 constexpr int kEndingSteps = 50;
 
-const QString kCleanScanner = QStringLiteral("请将扫描仪玻璃板及背板清洁干净后点击确定");
-const QString kOfferCapture = QStringLiteral(
+constexpr const char* kCleanScanner = QT_TRANSLATE_NOOP("Vellumo", "请将扫描仪玻璃板及背板清洁干净后点击确定");
+constexpr const char* kOfferCapture = QT_TRANSLATE_NOOP("Vellumo",
     "此扫描仪未获取背景数据,如果需要获取数据,请取出扫描仪内的文件并清洁好扫描仪,然后点击 确定");
-const QString kSizeDiffers = QStringLiteral("错误：0x001\r\n获取背景错误,请重新获取");
-const QString kUnloadable = QStringLiteral("错误：0x002\r\n背景数据载入失败,请重新获取");
-const QString kCaptureFailed = QStringLiteral("错误：0x003\r\n获取背景错误");
-const QString kCaptureJob = QStringLiteral("获取背景数据");
+constexpr const char* kSizeDiffers = QT_TRANSLATE_NOOP("Vellumo", "错误：0x001\r\n获取背景错误,请重新获取");
+constexpr const char* kUnloadable = QT_TRANSLATE_NOOP("Vellumo", "错误：0x002\r\n背景数据载入失败,请重新获取");
+constexpr const char* kCaptureFailed = QT_TRANSLATE_NOOP("Vellumo", "错误：0x003\r\n获取背景错误");
+constexpr const char* kCaptureJob = QT_TRANSLATE_NOOP("Vellumo", "获取背景数据");
 
 } // namespace
 
@@ -60,7 +61,7 @@ std::optional<std::uint64_t> BackgroundCalibration::startCapture() {
 /// Filed under the device and resolution the capture started with; a dirty glass is pointed out.
 void BackgroundCalibration::writeData(const Acquisition& acquisition, const QImage& page) {
     if (const Status written = writeFileAtomically(dataFile(acquisition.controls), encodeBmp(page)); !written)
-        m_c.prompts.message(QStringLiteral("背景数据保存失败：") + written.error(), PromptIcon::Error);
+        m_c.prompts.message(Tr::tr("背景数据保存失败：") + written.error(), PromptIcon::Error);
     // The data is kept either way: a streak may be the bed's own and the user may not clean it.
     if (const QString streaks = glassStreakWarning(glassStreaks(page, acquisition.controls.resolution)); !streaks.isEmpty())
         m_c.prompts.message(streaks, PromptIcon::Information);
@@ -80,7 +81,7 @@ bool BackgroundCalibration::getBackgroundData() {
         m_c.prompts.message(free.error(), PromptIcon::Error);
         return false;
     }
-    m_c.prompts.message(kCleanScanner, PromptIcon::Information, QStringLiteral("提示"));
+    m_c.prompts.message(Tr::tr(kCleanScanner), PromptIcon::Information, Tr::tr("提示"));
     return startCapture().has_value();
 }
 
@@ -88,11 +89,11 @@ bool BackgroundCalibration::getBackgroundData() {
 /// declined offer goes on to the load, which then reports the data missing.
 bool BackgroundCalibration::captureWhenOffered(const QString& file) {
     m_c.prompts.beep();
-    if (!m_c.prompts.confirm(kOfferCapture, PromptIcon::None))
+    if (!m_c.prompts.confirm(Tr::tr(kOfferCapture), PromptIcon::None))
         return true;
     const QString holder = m_c.document.holder();
-    m_c.document.setHolder(kCaptureJob);
-    m_c.prompts.message(kCleanScanner, PromptIcon::Information, QStringLiteral("提示"));
+    m_c.document.setHolder(Tr::tr(kCaptureJob));
+    m_c.prompts.message(Tr::tr(kCleanScanner), PromptIcon::Information, Tr::tr("提示"));
     // The acquisition of the page being corrected hands its end over first.
     m_c.pump.waitWhile([this] { return !m_c.pipeline.canStart(); }, kEndingStepMs, kEndingSteps);
     if (const std::optional<std::uint64_t> capture = startCapture()) {
@@ -104,7 +105,7 @@ bool BackgroundCalibration::captureWhenOffered(const QString& file) {
     m_c.document.setHolder(holder);
     if (QFileInfo::exists(file))
         return true;
-    m_c.prompts.message(kCaptureFailed, PromptIcon::Error);
+    m_c.prompts.message(Tr::tr(kCaptureFailed), PromptIcon::Error);
     return false;
 }
 
@@ -132,11 +133,11 @@ QImage BackgroundCalibration::correct(const QImage& page, const PipelineControls
         return page;
     const std::optional<QImage> background = backgroundPicture(file);
     if (!background) {
-        m_c.prompts.message(kUnloadable, PromptIcon::Error);
+        m_c.prompts.message(Tr::tr(kUnloadable), PromptIcon::Error);
         return page;
     }
     if (background->size() != page.size()) {
-        m_c.prompts.message(kSizeDiffers, PromptIcon::Error);
+        m_c.prompts.message(Tr::tr(kSizeDiffers), PromptIcon::Error);
         return page;
     }
     QImage result = page.convertToFormat(QImage::Format_RGB32);

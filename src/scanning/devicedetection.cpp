@@ -1,6 +1,7 @@
 #include "scanning/devicedetection.h"
 
 #include "platform/folders.h"
+#include "platform/tr.h"
 #include "settings/gbk.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
@@ -40,7 +41,7 @@ bool canOpen(const QString& path) {
 }
 
 QString missingOutputText() {
-    return QStringLiteral("获取驱动信息错误,请检查是否被杀毒软件拦截");
+    return Tr::tr("获取驱动信息错误,请检查是否被杀毒软件拦截");
 }
 
 } // namespace
@@ -80,9 +81,9 @@ QStringList detectionDeviceNames(const QString& part) {
 }
 
 QString detectionReport(const DetectedDevices& devices) {
-    QString report = QStringLiteral("发现打印机：") + devices.printers.join(kSeparator) + kLineEnd
-                     + QStringLiteral("发现扫描仪：") + devices.scanners.join(kSeparator) + kLineEnd
-                     + QStringLiteral("未知设备(疑似驱动未安装)：") + devices.unknown.join(kSeparator) + kLineEnd;
+    QString report = Tr::tr("发现打印机：") + devices.printers.join(kSeparator) + kLineEnd
+                     + Tr::tr("发现扫描仪：") + devices.scanners.join(kSeparator) + kLineEnd
+                     + Tr::tr("未知设备(疑似驱动未安装)：") + devices.unknown.join(kSeparator) + kLineEnd;
 
     // A printer that is also a scanner is a multi-function device: once per equal pair.
     QString combined;
@@ -91,7 +92,7 @@ QString detectionReport(const DetectedDevices& devices) {
             if (printer == scanner)
                 combined += printer + kPairEnd;
     if (!combined.isEmpty())
-        report += QStringLiteral("发现一体机：") + combined;
+        report += Tr::tr("发现一体机：") + combined;
 
     // A printer whose other half shows up without a driver is most likely its scanner.
     QString driverless;
@@ -99,7 +100,7 @@ QString detectionReport(const DetectedDevices& devices) {
         if (devices.printers.contains(unknown))
             driverless += unknown + kPairEnd;
     if (!driverless.isEmpty())
-        report += kLineEnd + QStringLiteral("疑似未安装驱动的一体机扫描设备：") + driverless;
+        report += kLineEnd + Tr::tr("疑似未安装驱动的一体机扫描设备：") + driverless;
     return report;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,7 @@ namespace vellumo {
 
 namespace {
 
-const QString kNothingToCompose = QStringLiteral("没有找到需要合成的图片,如果扫描时选择PDF模式会导致");
+constexpr const char* kNothingToCompose = QT_TRANSLATE_NOOP("Vellumo", "没有找到需要合成的图片,如果扫描时选择PDF模式会导致");
 
 } // namespace
 
@@ -48,7 +49,7 @@ void FeederBatch::finish() {
         return;
     }
     m_ending = running->serial;
-    m_c.document.setHolder(kFeederJob);
+    m_c.document.setHolder(Tr::tr(kFeederJob));
     m_c.pipeline.cancel();
 }
 
@@ -69,7 +70,7 @@ std::optional<QString> FeederBatch::composePdf() {
             pictures.append(path);
     Prompts& prompts = m_c.prompts;
     if (pictures.isEmpty()) {
-        prompts.message(kNothingToCompose, PromptIcon::Error);
+        prompts.message(Tr::tr(kNothingToCompose), PromptIcon::Error);
         return std::nullopt;
     }
     const QString folder = m_c.saving.folder ? m_c.saving.folder() : QString();
@@ -88,9 +89,9 @@ std::optional<QString> FeederBatch::composePdf() {
     const bool written = pending.isReserved() && QFileInfo(pending.path()).size() > 0;
     const QString path = written ? pending.publish(name, QStringLiteral(".pdf")) : QString();
     if (path.isEmpty() && errors.isEmpty())
-        errors = pdfErrorLine(intended, QStringLiteral("PDF文件写入失败"));
+        errors = pdfErrorLine(intended, Tr::tr("PDF文件写入失败"));
     if (!errors.isEmpty())
-        prompts.message(QStringLiteral("文件保存是失败\r\n") + errors, PromptIcon::Error);
+        prompts.message(Tr::tr("文件保存是失败\r\n") + errors, PromptIcon::Error);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tr.h"
 #include "scanning/imagepipeline.h"
 
 #include <functional>
@@ -76,7 +77,7 @@ private:
 };
 
 /// What a feeder batch of either mode shows while it holds the page.
-inline const QString kFeederJob = QStringLiteral("自动输稿模式");
+inline constexpr const char* kFeederJob = QT_TRANSLATE_NOOP("Vellumo", "自动输稿模式");
 
 /// Starts a feeder batch for either feeder mode: the save format becomes JPG when it was PDF;
 /// the list count at this moment is returned.

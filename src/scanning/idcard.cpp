@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/scanner.h"
+#include "platform/tr.h"
 
 #include <QTimer>
 
@@ -17,11 +18,11 @@ constexpr int kSteps = 100;
 /// The colour tolerance after a continuous card, kept until the program ends or "色差值" is set.
 constexpr int kContinuousTolerance = 20;
 
-const QString kTurnCard = QStringLiteral("准备好复印第二面后请点击【确定】");
-const QString kSideTwoFailed = QStringLiteral("扫描第二面失败");
-const QString kContinue = QStringLiteral("是否继续扫描");
-const QString kTwoSidedJob = QStringLiteral("证件复印");
-const QString kContinuousJob = QStringLiteral("连续扫描证件");
+constexpr const char* kTurnCard = QT_TRANSLATE_NOOP("Vellumo", "准备好复印第二面后请点击【确定】");
+constexpr const char* kSideTwoFailed = QT_TRANSLATE_NOOP("Vellumo", "扫描第二面失败");
+constexpr const char* kContinue = QT_TRANSLATE_NOOP("Vellumo", "是否继续扫描");
+constexpr const char* kTwoSidedJob = QT_TRANSLATE_NOOP("Vellumo", "证件复印");
+constexpr const char* kContinuousJob = QT_TRANSLATE_NOOP("Vellumo", "连续扫描证件");
 
 const ImagePipeline::StartOptions kWithoutFrame{false, false, false};
 
@@ -44,7 +45,7 @@ bool IdCard::twoSided() {
     m_controls = m_c.controls();
     m_continuous = false;
     m_wait.watch(m_c.pipeline.nextSerial());
-    m_c.document.setHolder(kTwoSidedJob);
+    m_c.document.setHolder(Tr::tr(kTwoSidedJob));
     m_state = State::SideOne;
     if (m_c.pipeline.scan(m_controls.parameters, m_controls.showScannerDialog, Purpose::IdSideOne))
         return true;
@@ -67,10 +68,10 @@ void IdCard::onWaitFinished(PageWait::Outcome outcome, const QImage& page) {
         } else if (outcome == PageWait::Outcome::TimedOut) {
             // A side that came later would be drawn over a card that is no longer waited for.
             m_c.scanner.cancel();
-            m_c.prompts.message(kSideTwoFailed, PromptIcon::Error);
+            m_c.prompts.message(Tr::tr(kSideTwoFailed), PromptIcon::Error);
         } else if (m_controls.parameters.remote()) {
             // A shared scanner's host ends a scan it could not finish without a message of its own.
-            m_c.prompts.message(kSideTwoFailed, PromptIcon::Error);
+            m_c.prompts.message(Tr::tr(kSideTwoFailed), PromptIcon::Error);
         }
         setState(State::Idle);
         return;
@@ -83,7 +84,7 @@ void IdCard::onWaitFinished(PageWait::Outcome outcome, const QImage& page) {
 /// Side one is on the board: side two is scanned on the same device, without frame and dialog.
 void IdCard::requestSideTwo() {
     m_c.prompts.beep();
-    m_c.prompts.message(kTurnCard, PromptIcon::None);
+    m_c.prompts.message(Tr::tr(kTurnCard), PromptIcon::None);
     m_state = State::SideTwo;
     m_wait.watch(m_c.pipeline.nextSerial(), kSteps);
     if (!m_c.pipeline.acquire(m_controls.parameters, kWithoutFrame, Purpose::IdSideTwo)) {
@@ -110,14 +111,14 @@ void IdCard::continuous() {
 
 /// "是否继续扫描": OK captures the next card, Cancel ends the job.
 void IdCard::askForCard() {
-    if (!m_c.prompts.confirm(kContinue, PromptIcon::Information)) {
+    if (!m_c.prompts.confirm(Tr::tr(kContinue), PromptIcon::Information)) {
         m_continuous = false;
         setState(State::Idle);
         return;
     }
     if (m_c.enableWindow)
         m_c.enableWindow(false);
-    m_c.document.setHolder(kContinuousJob);
+    m_c.document.setHolder(Tr::tr(kContinuousJob));
     m_controls = m_c.controls();
     m_stepsUsed = 0;
     if (!capture(State::CardSideOne))
@@ -149,7 +150,7 @@ void IdCard::onCapture(State side, PageWait::Outcome outcome, const QImage& page
         m_c.document.drawOnBoard(page);
         m_c.document.takeBoardAsPage();
         m_c.prompts.beep();
-        m_c.prompts.message(kTurnCard, PromptIcon::None);
+        m_c.prompts.message(Tr::tr(kTurnCard), PromptIcon::None);
         m_c.document.scan().colourTolerance = kContinuousTolerance;
         if (!capture(State::CardSideTwo)) {
             setProgress(false);
@@ -183,7 +184,7 @@ void IdCard::drawSideTwo(QImage side) {
         m_c.pump.dispatch();
     });
     if (m_c.progressText)
-        m_c.progressText(QStringLiteral("正在画入图片"));
+        m_c.progressText(Tr::tr("正在画入图片"));
     m_c.document.drawOnBoard(side, kWhite);
     m_c.document.takeBoardAsPage();
     setProgress(false);

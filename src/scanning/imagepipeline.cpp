@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/scanner.h"
+#include "platform/tr.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 
@@ -17,9 +18,9 @@ namespace {
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr int kLowResolutionWidth = 1080;
 
-const QString kBusy = QStringLiteral("扫描失败：设备忙，请等待当前扫描结束");
+constexpr const char* kBusy = QT_TRANSLATE_NOOP("Vellumo", "扫描失败：设备忙，请等待当前扫描结束");
 
-const QString kLowResolutionWarning = QStringLiteral(
+constexpr const char* kLowResolutionWarning = QT_TRANSLATE_NOOP("Vellumo",
     "系统检测到图片分辨率偏小，如果图片过小无法正常浏览请设置扫描分辨率，建议设置 300 。点击【取消】后续将不再提示");
 
 } // namespace
@@ -70,7 +71,7 @@ bool ImagePipeline::canStart() const {
 
 bool ImagePipeline::claimScanner() {
     if (!canStart()) {
-        m_c.prompts.message(kBusy, PromptIcon::Error);
+        m_c.prompts.message(Tr::tr(kBusy), PromptIcon::Error);
         return false;
     }
     return true;
@@ -90,7 +91,7 @@ std::optional<std::uint64_t> ImagePipeline::start(const ScanParameters& paramete
     if (started)
         return serial;
     // The user's own cancel needs no error box.
-    if (started.error() != kScanCancelled)
+    if (started.error() != Tr::tr(kScanCancelled))
         report(started.error(), purpose);
     end();
     return std::nullopt;
@@ -106,7 +107,7 @@ void ImagePipeline::report(const QString& message, Purpose purpose) {
         m_c.document.log().write(QStringLiteral("   eSCL 扫描失败：") + message);
         return;
     }
-    m_c.prompts.message(QStringLiteral("扫描失败：") + message, PromptIcon::Error);
+    m_c.prompts.message(Tr::tr("扫描失败：") + message, PromptIcon::Error);
 }
 
 void ImagePipeline::end() {
@@ -131,7 +132,7 @@ void ImagePipeline::end() {
 void ImagePipeline::onAcquisitionFailed(const QString& message) {
     if (m_running.empty())
         return;
-    const bool feederRanEmpty = message == kFeederEmpty && m_running.back().acquisition.serial == m_emptyFeederIsEnd;
+    const bool feederRanEmpty = message == Tr::tr(kFeederEmpty) && m_running.back().acquisition.serial == m_emptyFeederIsEnd;
     m_c.document.scan().hostState = QStringLiteral("0");
     if (!feederRanEmpty)
         report(message, m_running.back().acquisition.purpose);
@@ -155,7 +156,7 @@ void ImagePipeline::warnIfLowResolution(int width) {
     FlagSetting silenced(m_c.settings, keys::kLowResolutionSilenced);
     if (width >= kLowResolutionWidth || silenced.value())
         return;
-    if (!m_c.prompts.confirm(kLowResolutionWarning, PromptIcon::Information))
+    if (!m_c.prompts.confirm(Tr::tr(kLowResolutionWarning), PromptIcon::Information))
         silenced.set(true);
 }
 
@@ -208,7 +209,7 @@ QImage ImagePipeline::compose(const QImage& page, Purpose purpose, bool received
             document.drawOnBoard(cleanUp(page, kWhite, CleanUpTarget::White), kWhite);
             return document.board().image();
         }
-        m_c.prompts.message(QStringLiteral("背景图片无法使用：") + background.error(), PromptIcon::Error);
+        m_c.prompts.message(Tr::tr("背景图片无法使用：") + background.error(), PromptIcon::Error);
     }
     document.drawOnBoard(page);
     return page;

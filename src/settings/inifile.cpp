@@ -1,5 +1,6 @@
 #include "settings/inifile.h"
 
+#include "platform/tr.h"
 #include "settings/gbk.h"
 #include "settings/inisyntax.h"
 #include "platform/systemerror.h"
@@ -286,7 +287,7 @@ void IniFile::reportDangling(const QByteArray& missing) const {
     const std::lock_guard lock(m_state->mutex);
     if (std::exchange(m_state->danglingReported, true))
         return;
-    qWarning().noquote() << QStringLiteral("设置文件 %1 是指向不存在的 %2 的链接，设置未保存")
+    qWarning().noquote() << Tr::tr("设置文件 %1 是指向不存在的 %2 的链接，设置未保存")
                                 .arg(m_path, QFile::decodeName(missing));
 }
 
@@ -363,13 +364,13 @@ Status IniFile::writeKeys(const QString& section, const std::vector<std::pair<QS
         const QByteArray keyBytes = gbk::encode(key);
         QByteArray valueBytes = gbk::encode(value);
         if (!inisyntax::writable(sectionName, trimmed(keyBytes), valueBytes))
-            return Status::failure(QStringLiteral("无法写入文件 %1（“%2”的值含有换行或空字符）").arg(m_path, key));
+            return Status::failure(Tr::tr("无法写入文件 %1（“%2”的值含有换行或空字符）").arg(m_path, key));
         encoded.emplace_back(trimmed(keyBytes).toByteArray(), std::move(valueBytes));
     }
     const int error =
         edit([&](const QByteArray& data) { return inisyntax::withValues(data, sectionName, encoded); });
     if (error != 0)
-        return Status::failure(QStringLiteral("无法写入文件 %1（%2）").arg(m_path, systemErrorText(error)));
+        return Status::failure(Tr::tr("无法写入文件 %1（%2）").arg(m_path, systemErrorText(error)));
     return {};
 }
 

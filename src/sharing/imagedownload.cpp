@@ -1,5 +1,6 @@
 #include "sharing/imagedownload.h"
 
+#include "platform/tr.h"
 #include "sharing/imagerequest.h"
 
 #include <QNetworkProxy>
@@ -15,7 +16,7 @@ ImageDownload::ImageDownload(ShareAddresses addresses, QObject* parent)
     connect(&m_socket, &QTcpSocket::readyRead, this, &ImageDownload::onData);
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
         onData();
-        end(Result<QByteArray>::failure(QStringLiteral("应答不完整")));
+        end(Result<QByteArray>::failure(Tr::tr("应答不完整")));
     });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error != QAbstractSocket::RemoteHostClosedError)
@@ -41,7 +42,7 @@ bool ImageDownload::start(const QString& hostAddress, int port) {
 
 void ImageDownload::abort() {
     if (m_running)
-        end(Result<QByteArray>::failure(QStringLiteral("传送超时")));
+        end(Result<QByteArray>::failure(Tr::tr("传送超时")));
 }
 
 void ImageDownload::onData() {
@@ -53,7 +54,7 @@ void ImageDownload::onData() {
         const qsizetype headerEnd = m_received.indexOf("\r\n\r\n");
         if (headerEnd < 0) {
             if (m_received.size() > kMaxImageHeaderBytes)
-                end(R::failure(QStringLiteral("应答头过长")));
+                end(R::failure(Tr::tr("应答头过长")));
             return;
         }
         const Result<qint64> length = readImageResponseHeader(m_received.left(headerEnd));
@@ -68,7 +69,7 @@ void ImageDownload::onData() {
     }
     m_received += m_socket.read(std::max<qint64>(0, m_bodyLength - m_received.size()));
     if (m_received.size() > m_bodyLength || m_socket.bytesAvailable() > 0)
-        end(R::failure(QStringLiteral("应答长度不符")));
+        end(R::failure(Tr::tr("应答长度不符")));
     else if (m_received.size() == m_bodyLength)
         end(std::exchange(m_received, QByteArray()));
 }

@@ -1,6 +1,7 @@
 #include "sharing/imagerequest.h"
 
 #include "imaging/picturefile.h"
+#include "platform/tr.h"
 #include "settings/gbk.h"
 
 namespace vellumo {
@@ -9,20 +10,20 @@ Result<qint64> readImageResponseHeader(const QByteArray& header) {
     using R = Result<qint64>;
     const QList<QByteArray> lines = header.split('\n');
     if (!lines.first().startsWith("HTTP/1.1 200 "))
-        return R::failure(QStringLiteral("应答不是图片"));
+        return R::failure(Tr::tr("应答不是图片"));
     qint64 length = -1;
     for (const QByteArray& line : lines) {
         if (line.toLower().startsWith("content-length:")) {
             bool ok = false;
             length = line.mid(15).trimmed().toLongLong(&ok);
             if (!ok || length < 0)
-                return R::failure(QStringLiteral("应答长度无效"));
+                return R::failure(Tr::tr("应答长度无效"));
         }
     }
     if (length < 0)
-        return R::failure(QStringLiteral("应答长度无效"));
+        return R::failure(Tr::tr("应答长度无效"));
     if (length > kMaxPictureFileBytes)
-        return R::failure(QStringLiteral("图片超过允许的大小"));
+        return R::failure(Tr::tr("图片超过允许的大小"));
     return length;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
+#include "platform/tr.h"
 #include "sharing/randomname.h"
 #include "sharing/sharenode.h"
 
@@ -38,7 +39,7 @@ void RemoteScan::run(const RemoteScanFields& fields) {
     const int host = fields.entryValue / kRemoteEntryValue;
     const int hosts = m_c.node.hosts().size();
     if (host < 1 || host > hosts) {
-        showError(m_c.prompts, QStringLiteral("共享扫描仪溢出,错误代码：0x010%1  %2").arg(host).arg(hosts));
+        showError(m_c.prompts, Tr::tr("共享扫描仪溢出,错误代码：0x010%1  %2").arg(host).arg(hosts));
         return;
     }
     const HostList::Host& entry = m_c.node.hosts().host(host);
@@ -50,7 +51,7 @@ void RemoteScan::run(const RemoteScanFields& fields) {
     m_c.node.setReplyCode(ShareNode::kNoReply);
     m_view.show(true);
     m_view.enableWindow(false);
-    m_view.status(QStringLiteral("等待响应"));
+    m_view.status(Tr::tr("等待响应"));
     askHost();
     if (m_c.node.replyCode() == replycode::kImageReady)
         fetchImage(hostAddress, transferPort);
@@ -60,22 +61,22 @@ void RemoteScan::run(const RemoteScanFields& fields) {
 /// Waits for the host to accept and then to finish; the reply code tells how it ended.
 void RemoteScan::askHost() {
     if (!waitForReply(kReplyStepMs)) {
-        showError(m_c.prompts, QStringLiteral("网络扫描仪未响应,错误代码：0x010"));
+        showError(m_c.prompts, Tr::tr("网络扫描仪未响应,错误代码：0x010"));
         return;
     }
     switch (m_c.node.replyCode()) {
     case replycode::kAccepted: break;
     // A quick host's "finished" may overtake its "accepted" within one wait step.
     case replycode::kImageReady: return;
-    case replycode::kFailed: showError(m_c.prompts, QStringLiteral("扫描出错 错误代码：-1")); return;
-    case replycode::kLocalScan: showError(m_c.prompts, QStringLiteral("扫描仪繁忙,扫描出错 错误代码：3")); return;
+    case replycode::kFailed: showError(m_c.prompts, Tr::tr("扫描出错 错误代码：-1")); return;
+    case replycode::kLocalScan: showError(m_c.prompts, Tr::tr("扫描仪繁忙,扫描出错 错误代码：3")); return;
     default: return;
     }
-    m_view.status(QStringLiteral("等待传送"));
+    m_view.status(Tr::tr("等待传送"));
     m_c.node.setReplyCode(ShareNode::kNoReply);
     m_view.percent(0);
     if (!waitForReply(kTransferStepMs)) {
-        showError(m_c.prompts, QStringLiteral("传送图片获取超时"));
+        showError(m_c.prompts, Tr::tr("传送图片获取超时"));
         m_c.node.setReplyCode(ShareNode::kNoReply);
     }
 }
@@ -91,7 +92,7 @@ void RemoteScan::fetchImage(const QString& hostAddress, int transferPort) {
     m_c.node.setReplyCode(ShareNode::kNoReply);
     m_file = chooseDownloadFile();
     if (!m_download.start(hostAddress, transferPort)) {
-        showError(m_c.prompts, QStringLiteral("图片传送失败"));
+        showError(m_c.prompts, Tr::tr("图片传送失败"));
         return;
     }
     // An unfinished or failed transfer ends quietly, as there is no image to show.
@@ -108,7 +109,7 @@ void RemoteScan::fetchImage(const QString& hostAddress, int transferPort) {
     const Result<QImage> decoded = decodeBmp(image);
     Status kept = decoded ? writeFileAtomically(m_file, image) : Status::failure(decoded.error());
     if (!kept) {
-        showError(m_c.prompts, QStringLiteral("接收的图片无法使用：") + kept.error());
+        showError(m_c.prompts, Tr::tr("接收的图片无法使用：") + kept.error());
         return;
     }
     m_receive(image);

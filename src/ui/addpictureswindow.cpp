@@ -1,6 +1,8 @@
 #include "ui/addpictureswindow.h"
 
 #include "platform/prompts.h"
+#include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -29,7 +31,7 @@ QStringList droppedFiles(const QMimeData* data) {
 AddPicturesWindow::AddPicturesWindow(Prompts& prompts, std::function<int()> pageCount, QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_pageCount(std::move(pageCount)), m_list(new QTreeWidget(this)),
       m_position(new QLineEdit(QStringLiteral("1"), this)) {
-    setWindowTitle(QStringLiteral("添加图片 (支持拖放)"));
+    setWindowTitle(Tr::tr("添加图片 (支持拖放)"));
     resize(262, 250);
     setAcceptDrops(true);
     placeControls();
@@ -41,29 +43,30 @@ AddPicturesWindow::AddPicturesWindow(Prompts& prompts, std::function<int()> page
             m_rows.setTicked(m_list->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
     });
     connect(m_position, &QLineEdit::editingFinished, this, &AddPicturesWindow::correctPosition);
+    giveCaptionsRoom(this);
 }
 
 void AddPicturesWindow::placeControls() {
     m_list->setGeometry(4, 4, 178, 242);
-    m_list->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("地址")});
+    m_list->setHeaderLabels({Tr::tr("序号"), Tr::tr("地址")});
     m_list->setColumnWidth(0, 50);
     m_list->setColumnWidth(1, 120);
     m_list->setRootIsDecorated(false);
-    m_list->setAccessibleName(QStringLiteral("图片列表"));
+    m_list->setAccessibleName(Tr::tr("图片列表"));
 
-    auto* label = new QLabel(QStringLiteral("插入位置"), this);
+    auto* label = new QLabel(Tr::tr("插入位置"), this);
     label->setGeometry(188, 4, 70, 18);
     m_position->setGeometry(188, 22, 70, 22);
     m_position->setAccessibleName(label->text());
     m_position->setAcceptDrops(false); // a dropped file is a picture for the list, not text for the field
 
     const std::pair<const char*, void (AddPicturesWindow::*)()> buttons[] = {
-        {"选择图片", &AddPicturesWindow::choosePicture}, {"移除图片", &AddPicturesWindow::removeTicked},
-        {"上移图片", &AddPicturesWindow::moveUp}, {"下移图片", &AddPicturesWindow::moveDown},
-        {"加入图片", &AddPicturesWindow::addToPdf}};
+        {QT_TRANSLATE_NOOP("Vellumo", "选择图片"), &AddPicturesWindow::choosePicture}, {QT_TRANSLATE_NOOP("Vellumo", "移除图片"), &AddPicturesWindow::removeTicked},
+        {QT_TRANSLATE_NOOP("Vellumo", "上移图片"), &AddPicturesWindow::moveUp}, {QT_TRANSLATE_NOOP("Vellumo", "下移图片"), &AddPicturesWindow::moveDown},
+        {QT_TRANSLATE_NOOP("Vellumo", "加入图片"), &AddPicturesWindow::addToPdf}};
     int y = 54;
     for (const auto& [caption, action] : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        auto* button = new QPushButton(Tr::tr(caption), this);
         button->setGeometry(188, y, 70, 28);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, action);
@@ -87,7 +90,7 @@ void AddPicturesWindow::showRows() {
 
 void AddPicturesWindow::choosePicture() {
     const std::optional<QString> path =
-        m_prompts.chooseOpenFile(QStringLiteral("选择图片"), QStringLiteral("图片文件 (*.jpg *.png *.bmp)"));
+        m_prompts.chooseOpenFile(Tr::tr("选择图片"), Tr::tr("图片文件 (*.jpg *.png *.bmp)"));
     if (!path)
         return;
     m_rows.append(*path);

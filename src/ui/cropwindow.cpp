@@ -2,6 +2,8 @@
 
 #include "geometry/cropview.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
+#include "ui/captionroom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,8 +25,8 @@ constexpr int kBelowBoard = 60;
 // Narrow enough pages still leave the button room for its caption.
 constexpr int kMinClientWidth = 160;
 
-const char* const kLineNames[] = {"上", "下", "左", "右"};
-const char* const kHandleNames[] = {"左上", "上中", "右上", "左中", "右中", "左下", "下中", "右下"};
+const char* const kLineNames[] = {QT_TRANSLATE_NOOP("Vellumo", "上"), QT_TRANSLATE_NOOP("Vellumo", "下"), QT_TRANSLATE_NOOP("Vellumo", "左"), QT_TRANSLATE_NOOP("Vellumo", "右")};
+const char* const kHandleNames[] = {QT_TRANSLATE_NOOP("Vellumo", "左上"), QT_TRANSLATE_NOOP("Vellumo", "上中"), QT_TRANSLATE_NOOP("Vellumo", "右上"), QT_TRANSLATE_NOOP("Vellumo", "左中"), QT_TRANSLATE_NOOP("Vellumo", "右中"), QT_TRANSLATE_NOOP("Vellumo", "左下"), QT_TRANSLATE_NOOP("Vellumo", "下中"), QT_TRANSLATE_NOOP("Vellumo", "右下")};
 
 // A crop tool's two interlocking brackets, drawn in black on white so it shows on any page; the
 // point where they cross is the hot spot.
@@ -58,7 +60,7 @@ Qt::CursorShape sizingPointer(CropHandle h) {
 QWidget* marker(const char* name, QWidget* board) {
     auto* w = new QWidget(board);
     w->setObjectName(QString::fromUtf8(name));
-    w->setAccessibleName(QString::fromUtf8(name));
+    w->setAccessibleName(Tr::tr(name));
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setAutoFillBackground(true);
     QPalette palette = w->palette();
@@ -75,8 +77,8 @@ public:
     CropBoard(const QImage& picture, QWidget* parent)
         : QWidget(parent), m_view(cropViewFor(picture.size()).value_or(CropView{0, kEmptyBoard})),
           m_selection(m_view.board) {
-        setObjectName(QStringLiteral("画板1"));
-        setAccessibleName(QStringLiteral("画板1"));
+        setObjectName(Tr::tr("画板1"));
+        setAccessibleName(Tr::tr("画板1"));
         setFixedSize(m_view.board);
         setMouseTracking(true);
         setCursor(cropPointer());
@@ -156,10 +158,10 @@ private:
 };
 
 CropWindow::CropWindow(const QImage& picture, QWidget* parent)
-    : QDialog(parent), m_board(new CropBoard(picture, this)), m_crop(new QPushButton(QStringLiteral("裁减"), this)) {
-    setWindowTitle(QStringLiteral("图片裁减"));
-    setAccessibleName(QStringLiteral("图片裁减"));
-    m_crop->setAccessibleName(QStringLiteral("裁减"));
+    : QDialog(parent), m_board(new CropBoard(picture, this)), m_crop(new QPushButton(Tr::tr("裁减"), this)) {
+    setWindowTitle(Tr::tr("图片裁减"));
+    setAccessibleName(Tr::tr("图片裁减"));
+    m_crop->setAccessibleName(Tr::tr("裁减"));
     const QSize board = m_board->size();
     const int width = std::max(board.width(), kMinClientWidth);
     m_board->move(0, 0);
@@ -167,6 +169,7 @@ CropWindow::CropWindow(const QImage& picture, QWidget* parent)
     setFixedSize(width, board.height() + kBelowBoard);
     move(50, 50);
     connect(m_crop, &QPushButton::clicked, this, &CropWindow::confirm);
+    giveCaptionsRoom(this);
 }
 
 CropWindow::~CropWindow() = default;

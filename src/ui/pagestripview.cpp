@@ -1,6 +1,7 @@
 #include "ui/pagestripview.h"
 
 #include "collection/pagestrip.h"
+#include "platform/tr.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,7 +9,7 @@
 namespace vellumo {
 
 PageStripView::PageStripView(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("页面缩略图"));
+    setAccessibleName(Tr::tr("页面缩略图"));
     setAutoFillBackground(true);
     QPalette shade = palette();
     shade.setColor(QPalette::Window, Qt::white);

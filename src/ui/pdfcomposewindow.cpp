@@ -2,7 +2,9 @@
 
 #include "collection/pagestrip.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "ui/addpictureswindow.h"
+#include "ui/captionroom.h"
 #include "ui/pagestripview.h"
 
 #include <QLabel>
@@ -37,40 +39,41 @@ PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, Q
       m_stripClip(new QWidget(this)),
       m_strip(new PageStripView(m_stripClip)),
       m_scroll(new QScrollBar(Qt::Horizontal, this)) {
-    setWindowTitle(QStringLiteral("PDF合成"));
+    setWindowTitle(Tr::tr("PDF合成"));
     resize(kWindowSize);
     placeControls();
     connect(m_strip, &PageStripView::pageClicked, this, &PdfComposeWindow::selectPage);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) { m_strip->move(-value, 0); });
     loadMissingThumbnails();
     showPages();
+    giveCaptionsRoom(this);
 }
 
 PdfComposeWindow::~PdfComposeWindow() = default;
 
 void PdfComposeWindow::placeControls() {
-    const char* names[] = {"左图", "中图", "右图"};
+    const char* names[] = {QT_TRANSLATE_NOOP("Vellumo", "左图"), QT_TRANSLATE_NOOP("Vellumo", "中图"), QT_TRANSLATE_NOOP("Vellumo", "右图")};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(this);
         label->setGeometry(QRect(QPoint(i * kPreviewPitch, 0), kPreviewSize));
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Box);
-        label->setAccessibleName(QString::fromUtf8(names[i]));
+        label->setAccessibleName(Tr::tr(names[i]));
         m_previews[size_t(i)] = label;
     }
     m_stripClip->setGeometry(0, kStripTop, kWindowSize.width() - kRightMargin, pagestrip::kHeight);
     m_scroll->setGeometry(0, kScrollTop, kWindowSize.width() - kRightMargin, 16);
     m_scroll->setSingleStep(pagestrip::kCellPitch / 2);
     m_scroll->setPageStep(pagestrip::kCellPitch * 4);
-    m_scroll->setAccessibleName(QStringLiteral("缩略图滚动条"));
+    m_scroll->setAccessibleName(Tr::tr("缩略图滚动条"));
 
     const std::pair<const char*, void (PdfComposeWindow::*)()> buttons[] = {
-        {"左移", &PdfComposeWindow::moveLeft}, {"右移", &PdfComposeWindow::moveRight},
-        {"移除", &PdfComposeWindow::removePage}, {"添加", &PdfComposeWindow::addPictures},
-        {"生成", &PdfComposeWindow::generate}};
+        {QT_TRANSLATE_NOOP("Vellumo", "左移"), &PdfComposeWindow::moveLeft}, {QT_TRANSLATE_NOOP("Vellumo", "右移"), &PdfComposeWindow::moveRight},
+        {QT_TRANSLATE_NOOP("Vellumo", "移除"), &PdfComposeWindow::removePage}, {QT_TRANSLATE_NOOP("Vellumo", "添加"), &PdfComposeWindow::addPictures},
+        {QT_TRANSLATE_NOOP("Vellumo", "生成"), &PdfComposeWindow::generate}};
     int x = 158;
     for (const auto& [caption, action] : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(caption), this);
+        auto* button = new QPushButton(Tr::tr(caption), this);
         button->setGeometry(x, kButtonTop, 100, 30);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, action);
@@ -146,7 +149,7 @@ void PdfComposeWindow::insertPages(int position, const QStringList& paths) {
 }
 
 void PdfComposeWindow::generate() {
-    const std::optional<QString> target = m_prompts.chooseSaveFile(QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
+    const std::optional<QString> target = m_prompts.chooseSaveFile(Tr::tr("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
     if (!target)
         return;
     const PdfNotice notice = generatePdf(m_pages.pages(), *target, m_programDirectory);

@@ -1,5 +1,7 @@
 #include "ui/scanneroptionsdialog.h"
 
+#include "platform/tr.h"
+
 #include <QApplication>
 
 #include <QCheckBox>
@@ -39,7 +41,7 @@ QString numberText(double v) { return QString::number(v, 'g', 10); }
 
 ScannerOptionsDialog::ScannerOptionsDialog(SaneOptions& options, QWidget* parent)
     : QDialog(parent), m_options(options) {
-    setWindowTitle(QStringLiteral("扫描设置"));
+    setWindowTitle(Tr::tr("扫描设置"));
     setModal(true);
 
     auto* form = new QFormLayout;
@@ -65,8 +67,8 @@ ScannerOptionsDialog::ScannerOptionsDialog(SaneOptions& options, QWidget* parent
     scroll->setWidget(body);
     scroll->setWidgetResizable(true);
 
-    auto* scan = new QPushButton(QStringLiteral("扫描"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
+    auto* scan = new QPushButton(Tr::tr("扫描"));
+    auto* cancel = new QPushButton(Tr::tr("取消"));
     scan->setDefault(true);
     connect(scan, &QPushButton::clicked, this, &ScannerOptionsDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &ScannerOptionsDialog::reject);

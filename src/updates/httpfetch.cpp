@@ -1,5 +1,6 @@
 #include "updates/httpfetch.h"
 
+#include "platform/tr.h"
 #include "updates/weblink.h"
 
 #include <QMetaObject>
@@ -44,12 +45,12 @@ void watchReply(QNetworkReply* reply, FetchLimits limits, QObject* context, Fetc
     QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [reply, transfer, limits] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits.maxBytes)
-            refuse(reply, *transfer, QStringLiteral("内容过大"));
+            refuse(reply, *transfer, Tr::tr("内容过大"));
     });
     QObject::connect(reply, &QNetworkReply::readyRead, context, [reply, transfer, limits] {
         transfer->body += reply->read(limits.maxBytes + 1 - transfer->body.size());
         if (transfer->body.size() > limits.maxBytes)
-            refuse(reply, *transfer, QStringLiteral("内容过大"));
+            refuse(reply, *transfer, Tr::tr("内容过大"));
     });
     QObject::connect(reply, &QNetworkReply::finished, context,
                      [&network = *reply->manager(), reply, transfer, limits, context, done = std::move(done), redirects] {
@@ -68,7 +69,7 @@ void watchReply(QNetworkReply* reply, FetchLimits limits, QObject* context, Fetc
         }
         transfer->body += reply->read(limits.maxBytes + 1 - transfer->body.size());
         if (transfer->body.size() > limits.maxBytes)
-            return done(Result<QByteArray>::failure(QStringLiteral("内容过大")));
+            return done(Result<QByteArray>::failure(Tr::tr("内容过大")));
         done(std::move(transfer->body));
     });
 }
@@ -88,12 +89,12 @@ QNetworkReply* get(QNetworkAccessManager& network, const QUrl& url, FetchLimits 
 
 QString redirectRefusal(const QUrl& from, const QUrl& to, int redirects) {
     if (redirects > kMaxRedirects)
-        return QStringLiteral("重定向次数过多");
+        return Tr::tr("重定向次数过多");
     if (!isWebLink(to) || isPlaceholderHost(to))
-        return QStringLiteral("重定向地址无效");
+        return Tr::tr("重定向地址无效");
     if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
         to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("拒绝从 https 重定向到 http");
+        return Tr::tr("拒绝从 https 重定向到 http");
     return {};
 }
 
@@ -101,7 +102,7 @@ QNetworkReply* fetch(QNetworkAccessManager& network, const QUrl& url, FetchLimit
                      FetchDone done) {
     if (!isWebLink(url) || isPlaceholderHost(url)) {
         QMetaObject::invokeMethod(context, [done = std::move(done)] {
-            done(Result<QByteArray>::failure(QStringLiteral("未配置的网址")));
+            done(Result<QByteArray>::failure(Tr::tr("未配置的网址")));
         }, Qt::QueuedConnection);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "updates/updatepage.h"
 
+#include "platform/tr.h"
 #include "settings/gbk.h"
 #include "settings/inisyntax.h"
 #include "updates/weblink.h"
@@ -32,13 +33,13 @@ std::vector<PromotionSource> promotionsOf(const Section& section) {
 
 Result<UpdatePage> readUpdatePage(const QByteArray& bytes, const QString& checkText) {
     if (bytes.size() > kMaxUpdatePageBytes)
-        return Result<UpdatePage>::failure(QStringLiteral("更新信息过大"));
+        return Result<UpdatePage>::failure(Tr::tr("更新信息过大"));
     if (bytes.contains('\0'))
-        return Result<UpdatePage>::failure(QStringLiteral("更新信息编码错误"));
+        return Result<UpdatePage>::failure(Tr::tr("更新信息编码错误"));
     const inisyntax::Index index = inisyntax::indexOf(bytes);
     const Section section = index.value(inisyntax::folded(gbk::encode(QStringLiteral("信息"))));
     if (checkText.isEmpty() || valueOf(section, QStringLiteral("校验")) != checkText)
-        return Result<UpdatePage>::failure(QStringLiteral("更新信息校验失败"));
+        return Result<UpdatePage>::failure(Tr::tr("更新信息校验失败"));
     UpdatePage page;
     page.version = valueOf(section, QStringLiteral("版本"));
     page.download = webLinkOrEmpty(valueOf(section, QStringLiteral("下载地址")));

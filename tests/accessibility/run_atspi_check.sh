@@ -18,7 +18,7 @@ exec xvfb-run -a -s "-screen 0 1080x900x24" dbus-run-session -- bash -c '
     dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
   done
-  "$0" --demo-scanner &
+  "$0" --demo-scanner --lang zh &  # captions.txt holds the Chinese captions
   app=$!
   status=0
   /usr/bin/python3 "$1/atspi_captions.py" "$1/captions.txt" || status=$?

@@ -1,20 +1,30 @@
-// Joinaro, the long-image composer. Its one optional argument is a hand-off list file.
+// Joinaro, the long-image composer. Its optional arguments: a hand-off list file, --lang zh|en.
 #include "composer/composersession.h"
 #include "composer/windows/composerwindow.h"
 #include "platform/desktopshell.h"
+#include "platform/interfacelanguage.h"
 #include "platform/qtpump.h"
 #include "platform/systemclock.h"
-#include "ui/chinesetranslations.h"
 #include "ui/qtprompts.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     using namespace vellumo;
     QApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const auto language = chooseInterfaceLanguage(arguments);
+    if (!language) {
+        std::fprintf(stderr, "Joinaro: %s\n", qPrintable(language.error()));
+        return 2;
+    }
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--lang")); at >= 0)
+        arguments.remove(at, 2);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    loadChineseTranslations(app);
+    installInterfaceTranslations(app, *language);
 
     QtPrompts prompts;
     QtPump pump;
@@ -24,9 +34,8 @@ int main(int argc, char** argv) {
     ComposerSession session({prompts, pump, clock, shell}, QCoreApplication::applicationDirPath());
     ComposerWindow window(session);
     prompts.setParent(&window);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1)
-        session.addHandOffList(arguments.at(1));
+    if (!arguments.isEmpty())
+        session.addHandOffList(arguments.front());
     window.show();
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "composer/windows/parameterwindow.h"
 #include "composer/windows/picturepreviewwindow.h"
 #include "imaging/picture.h"
+#include "platform/tr.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -35,27 +36,27 @@ QTreeWidget* reportList(QWidget* parent, const QStringList& headers, const QStri
 ComposerWindow::ComposerWindow(ComposerSession& session, QWidget* parent)
     : QMainWindow(parent),
       m_session(session),
-      m_inputs(reportList(this, {QStringLiteral("序号"), QStringLiteral("文件路径"), QStringLiteral("宽"),
-                                 QStringLiteral("高")}, QStringLiteral("图片列表"))),
-      m_outputs(reportList(this, {QStringLiteral("序号"), QStringLiteral("文件路径")}, QStringLiteral("生成文件"))),
+      m_inputs(reportList(this, {Tr::tr("序号"), Tr::tr("文件路径"), Tr::tr("宽"),
+                                 Tr::tr("高")}, Tr::tr("图片列表"))),
+      m_outputs(reportList(this, {Tr::tr("序号"), Tr::tr("文件路径")}, Tr::tr("生成文件"))),
       m_preview(new QScrollArea(this)),
       m_picture(new QLabel(m_preview)),
       m_long(new ParameterWindow(ComposeAxis::Long, session, this)),
       m_wide(new ParameterWindow(ComposeAxis::Wide, session, this)),
       m_picturePreview(new PicturePreviewWindow(this)) {
-    setWindowTitle(QStringLiteral("图片合成"));
+    setWindowTitle(Tr::tr("图片合成"));
     setObjectName(QStringLiteral("composerWindow"));
     setAcceptDrops(true);
     resize(1000, 700);
     buildToolbar();
 
-    m_preview->setAccessibleName(QStringLiteral("预览"));
+    m_preview->setAccessibleName(Tr::tr("预览"));
     m_preview->setWidget(m_picture);
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(m_inputs, 3);
     leftLayout->addWidget(buildInputButtons());
-    leftLayout->addWidget(new QLabel(QStringLiteral("生成文件"), left));
+    leftLayout->addWidget(new QLabel(Tr::tr("生成文件"), left));
     leftLayout->addWidget(m_outputs, 1);
     auto* client = new QWidget(this);
     auto* row = new QHBoxLayout(client);
@@ -80,18 +81,18 @@ ComposerWindow::ComposerWindow(ComposerSession& session, QWidget* parent)
 }
 
 void ComposerWindow::buildToolbar() {
-    QToolBar* bar = addToolBar(QStringLiteral("工具栏"));
+    QToolBar* bar = addToolBar(Tr::tr("工具栏"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(bar->addAction(QStringLiteral("添加文件")), &QAction::triggered, &m_session, &ComposerSession::addFile);
-    connect(bar->addAction(QStringLiteral("添加目录")), &QAction::triggered, &m_session, &ComposerSession::addFolder);
+    connect(bar->addAction(Tr::tr("添加文件")), &QAction::triggered, &m_session, &ComposerSession::addFile);
+    connect(bar->addAction(Tr::tr("添加目录")), &QAction::triggered, &m_session, &ComposerSession::addFolder);
     bar->addSeparator();
-    connect(bar->addAction(QStringLiteral("长图合成")), &QAction::triggered, this, [this] { openParameters(false); });
-    connect(bar->addAction(QStringLiteral("宽图合成")), &QAction::triggered, this, [this] { openParameters(true); });
+    connect(bar->addAction(Tr::tr("长图合成")), &QAction::triggered, this, [this] { openParameters(false); });
+    connect(bar->addAction(Tr::tr("宽图合成")), &QAction::triggered, this, [this] { openParameters(true); });
     bar->addSeparator();
-    connect(bar->addAction(QStringLiteral("设置目录")), &QAction::triggered, &m_session,
+    connect(bar->addAction(Tr::tr("设置目录")), &QAction::triggered, &m_session,
             &ComposerSession::chooseOutputFolder);
-    connect(bar->addAction(QStringLiteral("打开目录")), &QAction::triggered, &m_session,
+    connect(bar->addAction(Tr::tr("打开目录")), &QAction::triggered, &m_session,
             &ComposerSession::openOutputFolder);
 }
 
@@ -104,11 +105,11 @@ QWidget* ComposerWindow::buildInputButtons() {
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this, handler);
     };
-    add(QStringLiteral("上移"), [this] { selectInput(m_session.moveUp(selectedInput())); });
-    add(QStringLiteral("下移"), [this] { selectInput(m_session.moveDown(selectedInput())); });
-    add(QStringLiteral("删除"), [this] { m_session.removeChecked(); });
-    add(QStringLiteral("全部删除"), [this] { m_session.clearInputs(); });
-    add(QStringLiteral("全选\\反选"), [this] { m_session.toggleAllChecks(); });
+    add(Tr::tr("上移"), [this] { selectInput(m_session.moveUp(selectedInput())); });
+    add(Tr::tr("下移"), [this] { selectInput(m_session.moveDown(selectedInput())); });
+    add(Tr::tr("删除"), [this] { m_session.removeChecked(); });
+    add(Tr::tr("全部删除"), [this] { m_session.clearInputs(); });
+    add(Tr::tr("全选\\反选"), [this] { m_session.toggleAllChecks(); });
     return buttons;
 }
 

@@ -1,6 +1,7 @@
 #include "composer/windows/picturepreviewwindow.h"
 
 #include "composer/composerparameters.h"
+#include "platform/tr.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -13,9 +14,9 @@ constexpr int kMargin = 8;
 
 PicturePreviewWindow::PicturePreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool), m_box(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("图片预览"));
+    setWindowTitle(Tr::tr("图片预览"));
     setObjectName(QStringLiteral("picturePreview"));
-    m_box->setAccessibleName(QStringLiteral("图片预览"));
+    m_box->setAccessibleName(Tr::tr("图片预览"));
     m_box->setGeometry(kMargin, kMargin, 192, 192);
     setFixedSize(192 + 2 * kMargin, 192 + 2 * kMargin);
 }

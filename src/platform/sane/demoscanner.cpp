@@ -1,6 +1,7 @@
 #include "platform/sane/demoscanner.h"
 
 #include "platform/sane/sanesession.h"
+#include "platform/tr.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,10 +37,10 @@ QString demoScannerFolder() {
 Result<QString> useDemoScanner() {
     if (SaneSession::isActive())
         return Result<QString>::failure(
-            QStringLiteral("扫描仪接口已初始化，无法再切换到演示扫描仪 (SANE already initialised)"));
+            Tr::tr("扫描仪接口已初始化，无法再切换到演示扫描仪 (SANE already initialised)"));
     const QString folder = demoScannerFolder();
     if (folder.isEmpty())
-        return Result<QString>::failure(QStringLiteral("找不到演示扫描仪的配置文件夹 sane-demo (demo scanner folder missing)"));
+        return Result<QString>::failure(Tr::tr("找不到演示扫描仪的配置文件夹 sane-demo (demo scanner folder missing)"));
     qputenv("SANE_CONFIG_DIR", QFile::encodeName(folder));
     return folder;
 }

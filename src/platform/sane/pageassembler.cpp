@@ -1,6 +1,7 @@
 #include "platform/sane/pageassembler.h"
 
 #include "platform/colourswap.h"
+#include "platform/tr.h"
 
 #include <algorithm>
 #include <array>
@@ -41,13 +42,13 @@ PageAssembler::PageAssembler(int dpi) : m_dpi(dpi) {}
 
 Status PageAssembler::beginFrame(const FrameFormat& format) {
     if (format.depth != 1 && format.depth != 8 && format.depth != 16)
-        return Status::failure(QStringLiteral("不支持的色深 %1 位 (unsupported bit depth)").arg(format.depth));
+        return Status::failure(Tr::tr("不支持的色深 %1 位 (unsupported bit depth)").arg(format.depth));
     if (format.pixelsPerLine <= 0 || format.pixelsPerLine > kMaxSide || format.lines > kMaxSide || format.lines == 0
         || (format.lines > 0 && std::int64_t(format.pixelsPerLine) * format.lines > kMaxArea))
-        return Status::failure(QStringLiteral("扫描图像尺寸无效 %1 × %2 (invalid image size)")
+        return Status::failure(Tr::tr("扫描图像尺寸无效 %1 × %2 (invalid image size)")
                                    .arg(format.pixelsPerLine).arg(format.lines));
     if (format.bytesPerLine < neededBytes(format))
-        return Status::failure(QStringLiteral("扫描数据行长度无效 (bytes per line too small)"));
+        return Status::failure(Tr::tr("扫描数据行长度无效 (bytes per line too small)"));
 
     const bool first = m_width == 0;
     if (first) {
@@ -65,7 +66,7 @@ Status PageAssembler::beginFrame(const FrameFormat& format) {
                                  : QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, Qt::Uninitialized);
         }
     } else if (format.pixelsPerLine != m_width || (!m_growing && format.lines > 0 && format.lines != m_height)) {
-        return Status::failure(QStringLiteral("扫描帧尺寸不一致 (frames of different size)"));
+        return Status::failure(Tr::tr("扫描帧尺寸不一致 (frames of different size)"));
     }
     m_format = format;
     m_partial.clear();
@@ -204,7 +205,7 @@ Result<QByteArray> PageAssembler::finish() {
     if (m_inFrame)
         endFrame();
     if (m_width == 0 || m_rowsSeen == 0 || m_height <= 0)
-        return Result<QByteArray>::failure(QStringLiteral("扫描仪没有传来图像数据 (no image data)"));
+        return Result<QByteArray>::failure(Tr::tr("扫描仪没有传来图像数据 (no image data)"));
     if (m_growing) {
         m_bmp = QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, Qt::Uninitialized);
         for (int row = 0; row < m_height; ++row)

@@ -3,6 +3,7 @@
 #include "platform/sane/pageassembler.h"
 #include "platform/sane/sanesession.h"
 #include "platform/sane/sanestatus.h"
+#include "platform/tr.h"
 
 #include <sane/sane.h>
 
@@ -162,7 +163,7 @@ PageOutcome readPage(SANE_Handle handle, int dpi, const std::atomic<bool>& stop,
             return out;
         const std::optional<FrameFormat> format = frameFormat(p);
         if (!format) {
-            out.error = QStringLiteral("不支持的扫描数据格式 (unsupported frame format)");
+            out.error = Tr::tr("不支持的扫描数据格式 (unsupported frame format)");
             return out;
         }
         if (const Status begun = page.beginFrame(*format); !begun) {

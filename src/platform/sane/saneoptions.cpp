@@ -1,5 +1,7 @@
 #include "platform/sane/saneoptions.h"
 
+#include "platform/tr.h"
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -102,14 +104,14 @@ std::optional<ScannerOption> SaneOptions::find(const QString& name) const {
 Result<QVariant> SaneOptions::value(const QString& name) const {
     const int i = indexOf(name);
     if (i < 0)
-        return Result<QVariant>::failure(QStringLiteral("扫描仪没有选项 %1 (no such option)").arg(name));
+        return Result<QVariant>::failure(Tr::tr("扫描仪没有选项 %1 (no such option)").arg(name));
     const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
     if (!SANE_OPTION_IS_ACTIVE(d->cap) || d->type == SANE_TYPE_BUTTON || d->type == SANE_TYPE_GROUP)
-        return Result<QVariant>::failure(QStringLiteral("选项 %1 当前不可用 (option inactive)").arg(name));
+        return Result<QVariant>::failure(Tr::tr("选项 %1 当前不可用 (option inactive)").arg(name));
     std::vector<unsigned char> buffer(std::size_t(std::max<SANE_Int>(d->size, sizeof(SANE_Word))) + 1, 0);
     const SANE_Status s = sane_control_option(m_handle, i, SANE_ACTION_GET_VALUE, buffer.data(), nullptr);
     if (s != SANE_STATUS_GOOD)
-        return Result<QVariant>::failure(QStringLiteral("读取选项 %1 失败 (%2)").arg(name, statusText(s)));
+        return Result<QVariant>::failure(Tr::tr("读取选项 %1 失败 (%2)").arg(name, statusText(s)));
     if (d->type == SANE_TYPE_STRING)
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(buffer.data())));
     SANE_Word w;
@@ -122,11 +124,11 @@ Result<QVariant> SaneOptions::value(const QString& name) const {
 Result<QVariant> SaneOptions::set(const QString& name, const QVariant& value) {
     const int i = indexOf(name);
     if (i < 0)
-        return Result<QVariant>::failure(QStringLiteral("扫描仪没有选项 %1 (no such option)").arg(name));
+        return Result<QVariant>::failure(Tr::tr("扫描仪没有选项 %1 (no such option)").arg(name));
     const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
     const ScannerOption o = describe(*d);
     if (!o.active || !o.settable)
-        return Result<QVariant>::failure(QStringLiteral("选项 %1 当前不可设置 (option not settable)").arg(name));
+        return Result<QVariant>::failure(Tr::tr("选项 %1 当前不可设置 (option not settable)").arg(name));
 
     // Arrays get the same value in every element.
     std::vector<unsigned char> buffer(std::size_t(std::max<SANE_Int>(d->size, sizeof(SANE_Word))) + 1, 0);
@@ -138,7 +140,7 @@ Result<QVariant> SaneOptions::set(const QString& name, const QVariant& value) {
             });
             if (match == o.strings.end())
                 return Result<QVariant>::failure(
-                    QStringLiteral("扫描仪不支持 %1 = %2 (value not offered)").arg(name, value.toString()));
+                    Tr::tr("扫描仪不支持 %1 = %2 (value not offered)").arg(name, value.toString()));
             text = match->toUtf8();
         }
         std::memcpy(buffer.data(), text.constData(), std::min<std::size_t>(text.size(), std::size_t(d->size) - 1));
@@ -157,7 +159,7 @@ Result<QVariant> SaneOptions::set(const QString& name, const QVariant& value) {
     const SANE_Status s = sane_control_option(m_handle, i, SANE_ACTION_SET_VALUE,
                                               o.kind == ScannerOption::Kind::Button ? nullptr : buffer.data(), &info);
     if (s != SANE_STATUS_GOOD)
-        return Result<QVariant>::failure(QStringLiteral("设置选项 %1 失败 (%2)").arg(name, statusText(s)));
+        return Result<QVariant>::failure(Tr::tr("设置选项 %1 失败 (%2)").arg(name, statusText(s)));
     if (o.kind == ScannerOption::Kind::Button)
         return QVariant();
     return this->value(name);

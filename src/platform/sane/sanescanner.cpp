@@ -3,6 +3,7 @@
 #include "platform/sane/saneacquisition.h"
 #include "platform/sane/sanesession.h"
 #include "platform/sane/sanestatus.h"
+#include "platform/tr.h"
 
 #include <QHash>
 #include <QTimer>
@@ -100,7 +101,7 @@ Status SaneScanner::refreshSources() {
     const SANE_Status status = sane_get_devices(&list, SANE_TRUE);
     if (status != SANE_STATUS_GOOD) {
         m_current = -1;
-        return Status::failure(QStringLiteral("无法列出扫描仪：%1").arg(saneStatusMessage(status)));
+        return Status::failure(Tr::tr("无法列出扫描仪：%1").arg(saneStatusMessage(status)));
     }
     for (const SANE_Device** d = list; d && *d; ++d)
         m_devices.push_back({QString::fromUtf8((*d)->name ? (*d)->name : ""),
@@ -122,7 +123,7 @@ QString SaneScanner::currentSourceName() const {
 
 Status SaneScanner::selectSource(int index) {
     if (index < 0 || index >= sourceCount())
-        return Status::failure(QStringLiteral("扫描仪编号 %1 无效，请先刷新设备列表 (no such source)").arg(index));
+        return Status::failure(Tr::tr("扫描仪编号 %1 无效，请先刷新设备列表 (no such source)").arg(index));
     if (m_busy)
         return Status::failure(saneStatusMessage(SANE_STATUS_DEVICE_BUSY));
     m_current = index;
@@ -135,7 +136,7 @@ Status SaneScanner::selectSource(int index) {
     if (status != SANE_STATUS_GOOD || !handle) {
         if (status == SANE_STATUS_DEVICE_BUSY || status == SANE_STATUS_ACCESS_DENIED)
             return Status::failure(saneStatusMessage(status));
-        return Status::failure(QStringLiteral("找不到扫描仪“%1”，设备可能已断开 (device not found: %2)")
+        return Status::failure(Tr::tr("找不到扫描仪“%1”，设备可能已断开 (device not found: %2)")
                                    .arg(m_names[index], QString::fromUtf8(sane_strstatus(status))));
     }
     m_handle.reset(handle);
@@ -278,7 +279,7 @@ Status SaneScanner::startAcquisition(bool showDialog, bool feeder, bool batch) {
         return Status::failure(saneStatusMessage(SANE_STATUS_DEVICE_BUSY));
     if (!m_handle) {
         if (m_current < 0)
-            return Status::failure(QStringLiteral("没有选择扫描仪，请先刷新并选择设备 (no scanner selected)"));
+            return Status::failure(Tr::tr("没有选择扫描仪，请先刷新并选择设备 (no scanner selected)"));
         if (const Status opened = selectSource(m_current); !opened)
             return opened;
     }
@@ -291,7 +292,7 @@ Status SaneScanner::startAcquisition(bool showDialog, bool feeder, bool batch) {
     }
     if (showDialog && m_dialog && !m_dialog(options)) {
         m_busy = false;
-        return Status::failure(kScanCancelled);
+        return Status::failure(Tr::tr(kScanCancelled));
     }
     // The form may have changed the source; only a feeder ever reports that it ran empty.
     const auto source = options.value(QStringLiteral(SANE_NAME_SCAN_SOURCE));

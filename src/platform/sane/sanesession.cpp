@@ -1,5 +1,7 @@
 #include "platform/sane/sanesession.h"
 
+#include "platform/tr.h"
+
 #include <sane/sane.h>
 
 #include <condition_variable>
@@ -32,7 +34,7 @@ Result<std::shared_ptr<SaneSession>> SaneSession::open() {
     const SANE_Status status = sane_init(&version, nullptr);
     if (status != SANE_STATUS_GOOD)
         return Result<std::shared_ptr<SaneSession>>::failure(
-            QStringLiteral("无法初始化扫描仪接口 (sane_init: %1)").arg(QString::fromUtf8(sane_strstatus(status))));
+            Tr::tr("无法初始化扫描仪接口 (sane_init: %1)").arg(QString::fromUtf8(sane_strstatus(status))));
     g_initialised = true;
     std::shared_ptr<SaneSession> session(new SaneSession);
     g_session = session;
