@@ -6,6 +6,7 @@
 #include "geometry/autocrop.h"
 #include "imaging/picture.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "scanning/backgroundcalibration.h"
 #include "scanning/imagepipeline.h"
 
@@ -48,7 +49,7 @@ void AutoCropTool::cropPage(const QString& deviceText, const QString& resolution
         return;
     const std::vector<FoundItem> found = findItems(page, emptyBed(deviceText, resolutionText));
     if (found.empty()) {
-        m_c.prompts.message(tr("未在图片中找到文档、卡片或照片，图片保持不变"), PromptIcon::Information);
+        m_c.prompts.message(Tr::tr("未在图片中找到文档、卡片或照片，图片保持不变"), PromptIcon::Information);
         return;
     }
     std::vector<QImage> cuts;

@@ -6,6 +6,7 @@
 #include "document/pagedocument.h"
 #include "imaging/bitmap.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -49,7 +50,7 @@ QProgressDialog* ImportWorkflow::progressWindow() const {
 
 void ImportWorkflow::choose() {
     const std::optional<QString> path =
-        m_prompts.chooseOpenFile(tr("导入图片"), tr("图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)"));
+        m_prompts.chooseOpenFile(Tr::tr("导入图片"), Tr::tr("图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)"));
     if (path && !path->isEmpty())
         importFiles({*path});
 }
@@ -78,14 +79,14 @@ void ImportWorkflow::importFiles(const QStringList& paths) {
         m_prompts.message(free.error(), PromptIcon::Error);
         return;
     }
-    m_document.setHolder(tr("导入图片"));
+    m_document.setHolder(Tr::tr("导入图片"));
     m_last = {};
     m_anyListed = false;
     m_refusals.clear();
     m_run = std::make_unique<ImportRun>(paths);
-    m_progress = new QProgressDialog(tr("正在导入图片..."), tr("取消"), 0, 0, m_window);
-    m_progress->setWindowTitle(tr("导入图片"));
-    m_progress->setAccessibleName(tr("导入图片"));
+    m_progress = new QProgressDialog(Tr::tr("正在导入图片..."), Tr::tr("取消"), 0, 0, m_window);
+    m_progress->setWindowTitle(Tr::tr("导入图片"));
+    m_progress->setAccessibleName(Tr::tr("导入图片"));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(500);
     connect(m_progress, &QProgressDialog::canceled, m_run.get(), &ImportRun::cancel);
@@ -96,7 +97,7 @@ void ImportWorkflow::importFiles(const QStringList& paths) {
             return;
         m_progress->setMaximum(known);
         m_progress->setValue(done);
-        m_progress->setLabelText(tr("正在导入第 %1 页，共 %2 页").arg(done).arg(known));
+        m_progress->setLabelText(Tr::tr("正在导入第 %1 页，共 %2 页").arg(done).arg(known));
     });
     connect(m_run.get(), &ImportRun::finished, this, &ImportWorkflow::end, Qt::QueuedConnection);
     m_run->start();

@@ -4,6 +4,7 @@
 #include "imaging/bmpcodec.h"
 #include "imaging/picture.h"
 #include "imaging/picturefile.h"
+#include "platform/tr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,10 +19,6 @@ namespace vellumo {
 namespace {
 
 constexpr double kRenderDpi = 300;
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("PageImport", text);
-}
 
 template <typename T>
 Result<T> fail(const QString& message) {
@@ -89,10 +86,10 @@ public:
         self->m_tiff.reset(TIFFClientOpen("import", "rm", &self->m_bytes, TiffBytes::read, TiffBytes::write,
                                           TiffBytes::seek, TiffBytes::close, TiffBytes::size, nullptr, nullptr));
         if (!self->m_tiff)
-            return fail<std::unique_ptr<ImportFile>>(tr("TIFF文件已损坏，无法导入：%1").arg(path));
+            return fail<std::unique_ptr<ImportFile>>(Tr::tr("TIFF文件已损坏，无法导入：%1").arg(path));
         const tdir_t frames = TIFFNumberOfDirectories(self->m_tiff.get());
         if (frames == 0)
-            return fail<std::unique_ptr<ImportFile>>(tr("TIFF文件中没有图片：%1").arg(path));
+            return fail<std::unique_ptr<ImportFile>>(Tr::tr("TIFF文件中没有图片：%1").arg(path));
         self->m_frames = int(frames);
         return std::unique_ptr<ImportFile>(std::move(self));
     }
@@ -106,10 +103,10 @@ public:
             || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height))
             return damaged(index);
         if (const Status fits = checkPictureSize(width, height); !fits)
-            return fail<ImportedPage>(tr("%1 第 %2 帧：%3").arg(m_path).arg(index + 1).arg(fits.error()));
+            return fail<ImportedPage>(Tr::tr("%1 第 %2 帧：%3").arg(m_path).arg(index + 1).arg(fits.error()));
         QImage frame(int(width), int(height), QImage::Format_ARGB32);
         if (frame.isNull())
-            return fail<ImportedPage>(tr("内存不足，无法导入 %1 第 %2 帧").arg(m_path).arg(index + 1));
+            return fail<ImportedPage>(Tr::tr("内存不足，无法导入 %1 第 %2 帧").arg(m_path).arg(index + 1));
         auto* raster = reinterpret_cast<uint32_t*>(frame.bits());
         if (!TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 1))
             return damaged(index);
@@ -127,7 +124,7 @@ public:
 private:
     explicit TiffImport(QString path) : m_path(std::move(path)) {}
     Result<ImportedPage> damaged(int index) const {
-        return fail<ImportedPage>(tr("%1 第 %2 帧已损坏，无法导入").arg(m_path).arg(index + 1));
+        return fail<ImportedPage>(Tr::tr("%1 第 %2 帧已损坏，无法导入").arg(m_path).arg(index + 1));
     }
 
     QString m_path;
@@ -145,12 +142,12 @@ public:
         auto self = std::unique_ptr<PdfImport>(new PdfImport(path));
         self->m_document = Poppler::Document::loadFromData(bytes);
         if (!self->m_document)
-            return Opened::failure(tr("PDF文件已损坏或无法读取：%1").arg(path));
+            return Opened::failure(Tr::tr("PDF文件已损坏或无法读取：%1").arg(path));
         if (self->m_document->isLocked())
-            return Opened::failure(tr("PDF文件有密码保护，无法导入：%1").arg(path));
+            return Opened::failure(Tr::tr("PDF文件有密码保护，无法导入：%1").arg(path));
         self->m_pages = self->m_document->numPages();
         if (self->m_pages <= 0)
-            return Opened::failure(tr("PDF文件中没有页面：%1").arg(path));
+            return Opened::failure(Tr::tr("PDF文件中没有页面：%1").arg(path));
         // The JPEG pages are taken only when their reading agrees with poppler's on the pages.
         if (auto jpegs = singleJpegPages(bytes); jpegs && qsizetype(jpegs->size()) == self->m_pages)
             self->m_jpegs = std::move(*jpegs);
@@ -168,7 +165,7 @@ public:
         const QSizeF points = page->pageSizeF();
         const double width = points.width() / 72 * kRenderDpi, height = points.height() / 72 * kRenderDpi;
         if (const Status fits = checkPictureSize(qint64(width), qint64(height)); !fits || width < 1 || height < 1)
-            return fail<ImportedPage>(tr("%1 第 %2 页太大，无法导入").arg(m_path).arg(index + 1));
+            return fail<ImportedPage>(Tr::tr("%1 第 %2 页太大，无法导入").arg(m_path).arg(index + 1));
         QImage rendered = page->renderToImage(kRenderDpi, kRenderDpi);
         if (rendered.isNull())
             return damaged(index);
@@ -178,7 +175,7 @@ public:
 private:
     explicit PdfImport(QString path) : m_path(std::move(path)) {}
     Result<ImportedPage> damaged(int index) const {
-        return fail<ImportedPage>(tr("%1 第 %2 页已损坏，无法导入").arg(m_path).arg(index + 1));
+        return fail<ImportedPage>(Tr::tr("%1 第 %2 页已损坏，无法导入").arg(m_path).arg(index + 1));
     }
 
     QString m_path;
@@ -203,7 +200,7 @@ Result<QImage> pagePicture(const ImportedPage& page) {
 Result<std::unique_ptr<ImportFile>> ImportFile::open(const QString& path) {
     using Opened = Result<std::unique_ptr<ImportFile>>;
     if (QFileInfo(path).isDir())
-        return Opened::failure(tr("%1 是文件夹，请选择图片或PDF文件").arg(path));
+        return Opened::failure(Tr::tr("%1 是文件夹，请选择图片或PDF文件").arg(path));
     Result<QByteArray> bytes = readPictureFile(path);
     if (!bytes)
         return Opened::failure(bytes.error());
@@ -212,10 +209,10 @@ Result<std::unique_ptr<ImportFile>> ImportFile::open(const QString& path) {
     if (bytes->startsWith(QByteArrayView("II*\0", 4)) || bytes->startsWith(QByteArrayView("MM\0*", 4)))
         return TiffImport::open(path, std::move(bytes).value());
     if (!isComplete(*bytes))
-        return Opened::failure(tr("%1 不完整（文件被截断），无法导入").arg(path));
+        return Opened::failure(Tr::tr("%1 不完整（文件被截断），无法导入").arg(path));
     auto picture = Picture::fromBytes(*bytes);
     if (!picture)
-        return Opened::failure(tr("无法导入 %1：%2").arg(path, picture.error()));
+        return Opened::failure(Tr::tr("无法导入 %1：%2").arg(path, picture.error()));
     return Opened(std::make_unique<PictureImport>(path, picture->image()));
 }
 

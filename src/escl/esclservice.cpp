@@ -4,6 +4,7 @@
 #include "document/pagedocument.h"
 #include "imaging/imageconverter.h"
 #include "platform/scanner.h"
+#include "platform/tr.h"
 #include "scanning/imagepipeline.h"
 
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ void EsclService::createJob(const HttpRequest& request, const QHostAddress& peer
     job.serial = m_c.pipeline.nextSerial();
     m_job = std::move(job);
     const QString who = peer.toString();
-    m_c.document.setHolder(QCoreApplication::translate("EsclService", "eSCL 扫描（%1）").arg(who));
+    m_c.document.setHolder(Tr::tr("eSCL 扫描（%1）").arg(who));
     m_c.document.scan().hostState = QStringLiteral("2");
     const ImagePipeline::StartOptions how{true, false, settings->feeder, false, settings->feeder};
     if (!m_c.pipeline.acquire(parameters, how, Purpose::Escl)) {
@@ -152,7 +153,7 @@ void EsclService::createJob(const HttpRequest& request, const QHostAddress& peer
         return reply.send(503, {}, {}, {"Retry-After: 5"});
     }
     m_c.document.log().write(QStringLiteral("   eSCL 扫描开始：") + who);
-    Q_EMIT activity(QCoreApplication::translate("EsclService", "%1 正在通过 eSCL 扫描").arg(who));
+    Q_EMIT activity(Tr::tr("%1 正在通过 eSCL 扫描").arg(who));
     m_jobLimit.start(kJobLimitMs);
     reply.send(201, {}, {}, {"Location: " + m_baseUrl + jobPath(m_job ? m_job->uuid : QString())});
 }
@@ -226,7 +227,7 @@ void EsclService::onAcquisitionEnded(const Acquisition& acquisition, bool pageAr
     releasePage();
     const QString who = m_job->client.toString();
     m_c.document.log().write(QStringLiteral("   eSCL 扫描结束：%1，%2 页").arg(who).arg(m_job->completed));
-    Q_EMIT activity(QCoreApplication::translate("EsclService", "%1 通过 eSCL 扫描了 %2 页").arg(who).arg(m_job->completed));
+    Q_EMIT activity(Tr::tr("%1 通过 eSCL 扫描了 %2 页").arg(who).arg(m_job->completed));
     if (m_job->canceled)
         finishJob();
     else

@@ -1,6 +1,7 @@
 #include "geometry/autocrop.h"
 
 #include "imaging/bmpcodec.h"
+#include "platform/tr.h"
 
 #include <QCoreApplication>
 
@@ -449,13 +450,13 @@ Result<QImage> cutItem(const QImage& page, const FoundItem& item) {
     const int width = int(std::lround(item.size.width()));
     const int height = int(std::lround(item.size.height()));
     if (page.isNull() || width <= 0 || height <= 0)
-        return Result<QImage>::failure(QCoreApplication::translate("AutoCrop", "没有可裁切的图片"));
+        return Result<QImage>::failure(Tr::tr("没有可裁切的图片"));
     if (const Status fits = checkPictureSize(width, height); !fits)
         return Result<QImage>::failure(fits.error());
     const QImage source = page.convertToFormat(QImage::Format_RGB32);
     QImage cut(width, height, QImage::Format_RGB32);
     if (cut.isNull())
-        return Result<QImage>::failure(QCoreApplication::translate("AutoCrop", "内存不足，无法裁切图片"));
+        return Result<QImage>::failure(Tr::tr("内存不足，无法裁切图片"));
 
     const double theta = item.angle * kPi / 180;
     const double c = std::cos(theta), s = std::sin(theta);

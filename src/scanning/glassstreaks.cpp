@@ -1,5 +1,7 @@
 #include "scanning/glassstreaks.h"
 
+#include "platform/tr.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -80,8 +82,8 @@ QString glassStreakWarning(const std::vector<double>& millimetres) {
         return {};
     QStringList places;
     for (const double mm : millimetres)
-        places << QCoreApplication::translate("GlassStreaks", "距左边缘 %1 毫米").arg(mm, 0, 'f', 1);
-    return QCoreApplication::translate("GlassStreaks", "扫描玻璃可能有污渍，位置：%1").arg(places.join(QStringLiteral("、")));
+        places << Tr::tr("距左边缘 %1 毫米").arg(mm, 0, 'f', 1);
+    return Tr::tr("扫描玻璃可能有污渍，位置：%1").arg(places.join(QStringLiteral("、")));
 }
 
 } // namespace vellumo
