@@ -47,6 +47,9 @@ constexpr MenuEntry kOptionItems[] = {
     kMenuSeparator,
     {&MainMenus::showScannerDialog, "提示界面", kCheck},
     {&MainMenus::customNaming, "自定义命名", kCheck},
+    kMenuSeparator,
+    {&MainMenus::pdfRecognition, QT_TR_NOOP("PDF文字识别"), kCheck},
+    {&MainMenus::recogniseText, QT_TR_NOOP("识别文字")},
 };
 /// "选项" after "自动调整".
 constexpr MenuEntry kMoreOptionItems[] = {
@@ -85,7 +88,8 @@ std::vector<std::pair<QAction*, const SettingKey<bool>*>> storedChecks(const Mai
     return {{m.backgroundCorrection, &keys::kBackgroundCorrection}, {m.autoSave, &keys::kAutoSave},
             {m.idScanAutoSave, &keys::kIdScanAutoSave},             {m.idCopyAutoSave, &keys::kIdCopyAutoSave},
             {m.showScannerDialog, &keys::kShowScannerDialog},       {m.shareScanner, &keys::kShare},
-            {m.searchShared, &keys::kSearchShare},                  {m.ignoreUpdates, &keys::kIgnoreUpdates}};
+            {m.searchShared, &keys::kSearchShare},                  {m.ignoreUpdates, &keys::kIgnoreUpdates},
+            {m.pdfRecognition, &keys::kPdfRecognition}};
 }
 
 } // namespace

@@ -33,6 +33,8 @@ struct MainMenus {
     QAction* idCopyAutoSave = nullptr;
     QAction* showScannerDialog = nullptr;
     QAction* customNaming = nullptr;
+    QAction* pdfRecognition = nullptr;
+    QAction* recogniseText = nullptr;
     QMenu* autoRotateMenu = nullptr; // "自动调整"
     QAction* rotate[4] = {};         // "0度", "90度", "180度", "270度"
     QAction* feederMode1 = nullptr;

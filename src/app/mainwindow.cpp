@@ -86,7 +86,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     m_scanning.automaticSave = [this](const QImage& page) { m_saving.routine().automaticSave(page, false); };
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
     procedures.composePdf = [this](const QStringList& paths) {
-        openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
+        openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this, &m_services.settings);
     };
     procedures.splitWindow = [this] {
         SplitWindow split(m_document.board().image(), m_toolbar.splitOpening(),

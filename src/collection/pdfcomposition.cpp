@@ -1,6 +1,7 @@
 #include "collection/pdfcomposition.h"
 
 #include "collection/pdfwriter.h"
+#include "collection/searchablepdf.h"
 
 #include <algorithm>
 
@@ -60,8 +61,10 @@ PreviewPaths PdfComposition::previews() const {
     return {i > 0 ? m_pages[i - 1] : QString(), m_pages[i], i + 1 < count() ? m_pages[i + 1] : QString()};
 }
 
-PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory) {
-    const QString errors = writePdf(pages, pdfPath, programDirectory);
+PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory,
+                      Settings* settings) {
+    const QString errors = settings ? writeSearchablePdf(pages, pdfPath, programDirectory, *settings)
+                                    : writePdf(pages, pdfPath, programDirectory);
     if (errors.isEmpty())
         return {false, QStringLiteral("PDF文件已生成：%1").arg(pdfPath)};
     QString lines = errors;

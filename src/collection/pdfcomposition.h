@@ -6,6 +6,8 @@
 
 namespace vellumo {
 
+class Settings;
+
 /// The files the three previews of the PDF window show: the page before the selected one, the
 /// selected one and the one after it; empty where there is none.
 struct PreviewPaths {
@@ -53,6 +55,8 @@ struct PdfNotice {
 };
 
 /// Writes the pages in their order into `pdfPath` (see writePdf) and says how it went.
-PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory);
+/// With `settings`, the pages carry recognised text when "PDF文字识别" is on (writeSearchablePdf).
+PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory,
+                      Settings* settings = nullptr);
 
 } // namespace vellumo

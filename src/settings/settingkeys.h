@@ -66,6 +66,10 @@ inline const SettingKey<QString> kShareName{"共享名"};
 inline const SettingKey<QString> kSharedDevices{"共享机器"};
 inline const SettingKey<QString> kShareKey{"共享密钥"};
 inline const SettingKey<bool> kIgnoreUpdates{"关闭更新"};
+/// Every PDF written carries the recognised words as an invisible text layer.
+inline const SettingKey<bool> kPdfRecognition{"PDF文字识别"};
+/// The recognition languages joined by '+'.
+inline const SettingKey<QString> kRecognitionLanguages{"识别语言", QStringLiteral("chi_sim+eng")};
 inline const SettingKey<bool> kPromotionOff{"关闭广告"};
 /// Not empty once the desktop shortcut was offered.
 inline const SettingKey<QString> kShortcutOffered{"快捷方式"};

@@ -28,11 +28,12 @@ constexpr int kCachedPreviews = 9;
 
 } // namespace
 
-PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent)
+PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent,
+                                   Settings* settings)
     : QDialog(parent),
       m_pages(paths),
       m_prompts(prompts),
-      m_programDirectory(std::move(programDirectory)),
+      m_programDirectory(std::move(programDirectory)), m_settings(settings),
       m_previewCache(kPreviewSize, kCachedPreviews),
       m_stripClip(new QWidget(this)),
       m_strip(new PageStripView(m_stripClip)),
@@ -149,7 +150,7 @@ void PdfComposeWindow::generate() {
     const std::optional<QString> target = m_prompts.chooseSaveFile(QStringLiteral("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
     if (!target)
         return;
-    const PdfNotice notice = generatePdf(m_pages.pages(), *target, m_programDirectory);
+    const PdfNotice notice = generatePdf(m_pages.pages(), *target, m_programDirectory, m_settings);
     m_prompts.message(notice.text, notice.failed ? PromptIcon::Error : PromptIcon::Information);
 }
 
@@ -161,8 +162,9 @@ void PdfComposeWindow::resizeEvent(QResizeEvent* event) {
     showPages();
 }
 
-void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent) {
-    PdfComposeWindow window(paths, prompts, programDirectory, parent);
+void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent,
+                   Settings* settings) {
+    PdfComposeWindow window(paths, prompts, programDirectory, parent, settings);
     window.exec();
 }
 
