@@ -7,6 +7,7 @@
 #include "app/placement.h"
 #include "app/splitwindow.h"
 #include "collection/longimagehandoff.h"
+#include "collection/searchablepdf.h"
 #include "document/pagetools.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
@@ -14,6 +15,7 @@
 #include "ui/comboaccessibility.h"
 #include "ui/cropwindow.h"
 #include "ui/pdfcomposewindow.h"
+#include "ui/recognisedtextwindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -140,6 +142,15 @@ void MainWindow::restore() {
     m_toolbar.setIdSubMode(m_storedIdSubMode.value());
 }
 
+void MainWindow::recogniseText() {
+    const QImage page = m_document.board().image();
+    if (page.isNull()) {
+        m_services.prompts.message(tr("没有可识别的图片，请先扫描或打开图片"), PromptIcon::Error);
+        return;
+    }
+    openRecognisedTextWindow(page, recognitionSetup(m_services.settings), m_services.prompts, this);
+}
+
 void MainWindow::connectControls() {
     m_devices.connectStorage();
     m_savePanel.connectStorage();
@@ -151,6 +162,7 @@ void MainWindow::connectControls() {
     const MainMenus& items = m_menus->items();
     connect(items.debug, &QAction::triggered, this, [this](bool on) { m_document.log().setEnabled(on); });
     connect(items.close, &QAction::triggered, this, &QMainWindow::close);
+    connect(items.recogniseText, &QAction::triggered, this, &MainWindow::recogniseText);
     connect(&m_toolbar, &MainToolbar::pressed, this, &MainWindow::pressMainButton);
     connect(&m_imageTools, &ImageToolbar::pressed, this, &MainWindow::pressImageButton);
     connect(&m_brightness, &BrightnessPanel::applied, this, [this](const QImage& adjusted) {

@@ -7,14 +7,12 @@
 #include "settings/settings.h"
 #include "support/doubles.h"
 #include "support/scopedenv.h"
+#include "support/textpage.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -22,35 +20,11 @@ using namespace vellumo;
 using vellumo::test::fileBytes;
 using vellumo::test::ScopedEnv;
 using vellumo::test::writeFileBytes;
+using vellumo::test::kTextPageLines;
+using vellumo::test::textPage;
+using vellumo::test::squeezed;
 
 namespace {
-
-/// The lines printed on the fixture page, Chinese and English.
-const QStringList kLines = {QStringLiteral("扫描文档管理系统"), QStringLiteral("Searchable document archive"),
-                            QStringLiteral("中文识别与英文混合"), QStringLiteral("Invoice number 2026")};
-
-/// A strip of an A4 page at 300 dpi with the lines printed in the packaged Chinese font at 16 points.
-QImage fixturePage() {
-    static const int font = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
-    EXPECT_GE(font, 0) << "fonts-wqy-microhei is missing: scripts/install-deps.sh installs it";
-    QImage page(2480, 1000, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    QFont face(QFontDatabase::applicationFontFamilies(font).value(0));
-    face.setPixelSize(67); // 16 points at 300 dpi
-    painter.setFont(face);
-    painter.setPen(Qt::black);
-    for (int i = 0; i < kLines.size(); ++i)
-        painter.drawText(200, 200 + i * 180, kLines[i]);
-    return page;
-}
-
-QString squeezed(QString text) {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return text.remove(space);
-}
 
 QString pdftotext(const QString& pdf) {
     QProcess p;
@@ -84,18 +58,18 @@ protected:
 } // namespace
 
 TEST_F(SearchablePdfTest, PrintedLinesAreRecognisedAndComeBackFromThePdfOverTheUntouchedJpeg) {
-    const QString jpeg = jpegPage(QStringLiteral("page.jpg"), fixturePage());
+    const QString jpeg = jpegPage(QStringLiteral("page.jpg"), textPage());
 
     const PdfTextLayers layers = recogniseForPdf({jpeg}, m_settings);
     ASSERT_EQ(layers.pages.size(), 1u);
     ASSERT_TRUE(layers.pages[0]) << layers.problem.toStdString();
     const QString recognised = squeezed(layers.pages[0]->text);
-    for (const QString& line : kLines)
+    for (const QString& line : kTextPageLines)
         EXPECT_TRUE(recognised.contains(squeezed(line))) << line.toStdString() << " not in " << recognised.toStdString();
 
     ASSERT_EQ(writePdf({jpeg}, m_pdf, m_home.program(), layers.pages), QString());
     const QString extracted = squeezed(pdftotext(m_pdf));
-    for (const QString& line : kLines)
+    for (const QString& line : kTextPageLines)
         EXPECT_TRUE(extracted.contains(squeezed(line))) << line.toStdString() << " not in " << extracted.toStdString();
     EXPECT_TRUE(fileBytes(m_pdf).contains(fileBytes(jpeg))) << "the JPEG is not embedded byte for byte";
 }
@@ -104,7 +78,7 @@ TEST_F(SearchablePdfTest, MissingLanguageDataNamesThePackagesAndThePdfIsWrittenW
     const QString empty = m_home.root() + QStringLiteral("/tessdata");
     QDir().mkpath(empty);
     const ScopedEnv data("TESSDATA_PREFIX", QFile::encodeName(empty));
-    const QString jpeg = jpegPage(QStringLiteral("page.jpg"), fixturePage());
+    const QString jpeg = jpegPage(QStringLiteral("page.jpg"), textPage());
 
     const QString errors = writeSearchablePdf({jpeg}, m_pdf, m_home.program(), m_settings);
 
@@ -124,7 +98,7 @@ TEST_F(SearchablePdfTest, BlankPageGivesNoTextAndNoError) {
 }
 
 TEST_F(SearchablePdfTest, CancelledRecognitionLeavesNoFile) {
-    const QString jpeg = jpegPage(QStringLiteral("page.jpg"), fixturePage());
+    const QString jpeg = jpegPage(QStringLiteral("page.jpg"), textPage());
     const auto cancel = std::make_shared<std::atomic_bool>(true);
 
     const QString errors = writeSearchablePdf({jpeg, jpeg, jpeg}, m_pdf, m_home.program(), m_settings, cancel);
