@@ -1,7 +1,6 @@
 #include "collection/pdfcomposition.h"
 
 #include "collection/pdfwriter.h"
-#include "collection/searchablepdf.h"
 
 #include <algorithm>
 
@@ -61,10 +60,11 @@ PreviewPaths PdfComposition::previews() const {
     return {i > 0 ? m_pages[i - 1] : QString(), m_pages[i], i + 1 < count() ? m_pages[i + 1] : QString()};
 }
 
-PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory,
-                      Settings* settings) {
-    const QString errors = settings ? writeSearchablePdf(pages, pdfPath, programDirectory, *settings)
-                                    : writePdf(pages, pdfPath, programDirectory);
+PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory) {
+    return pdfNotice(writePdf(pages, pdfPath, programDirectory), pdfPath);
+}
+
+PdfNotice pdfNotice(const QString& errors, const QString& pdfPath) {
     if (errors.isEmpty())
         return {false, QStringLiteral("PDF文件已生成：%1").arg(pdfPath)};
     QString lines = errors;

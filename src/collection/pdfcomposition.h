@@ -6,8 +6,6 @@
 
 namespace vellumo {
 
-class Settings;
-
 /// The files the three previews of the PDF window show: the page before the selected one, the
 /// selected one and the one after it; empty where there is none.
 struct PreviewPaths {
@@ -55,8 +53,8 @@ struct PdfNotice {
 };
 
 /// Writes the pages in their order into `pdfPath` (see writePdf) and says how it went.
-/// With `settings`, the pages carry recognised text when "PDF文字识别" is on (writeSearchablePdf).
-PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory,
-                      Settings* settings = nullptr);
+PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory);
+/// What "生成" says after the writer gave `errors` for `pdfPath`.
+PdfNotice pdfNotice(const QString& errors, const QString& pdfPath);
 
 } // namespace vellumo

@@ -12,13 +12,14 @@ RecognitionSetup recognitionSetup(Settings& settings) {
     return {Setting<QString>(settings, keys::kRecognitionLanguages).value().trimmed(), {}};
 }
 
-PdfTextLayers recogniseForPdf(const QStringList& files, Settings& settings, const CancelFlag& cancel) {
+bool pdfRecognitionOn(Settings& settings) {
+    return Setting<bool>(settings, keys::kPdfRecognition).value();
+}
+
+PdfTextLayers collectTextLayers(std::vector<Result<RecognisedPage>> pages, bool cancelled) {
     PdfTextLayers layers;
-    if (!Setting<bool>(settings, keys::kPdfRecognition).value() || files.isEmpty())
-        return layers;
-    const CancelFlag flag = cancel ? cancel : std::make_shared<std::atomic_bool>(false);
     QStringList problems;
-    for (Result<RecognisedPage>& page : recogniseFiles(sharedRecognitionWorkers(), recognitionSetup(settings), files, flag)) {
+    for (Result<RecognisedPage>& page : pages) {
         if (page) {
             layers.pages.emplace_back(std::move(page).value());
             continue;
@@ -27,20 +28,32 @@ PdfTextLayers recogniseForPdf(const QStringList& files, Settings& settings, cons
         if (!problems.contains(page.error()))
             problems << page.error();
     }
-    layers.cancelled = flag->load();
+    layers.cancelled = cancelled;
     layers.problem = problems.join(QStringLiteral("\r\n"));
     return layers;
 }
 
-QString writeSearchablePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory,
-                           Settings& settings, const CancelFlag& cancel) {
-    const PdfTextLayers layers = recogniseForPdf(imagePaths, settings, cancel);
+PdfTextLayers recogniseForPdf(const QStringList& files, Settings& settings, const CancelFlag& cancel) {
+    if (!pdfRecognitionOn(settings) || files.isEmpty())
+        return {};
+    const CancelFlag flag = cancel ? cancel : std::make_shared<std::atomic_bool>(false);
+    auto pages = recogniseFiles(sharedRecognitionWorkers(), recognitionSetup(settings), files, flag);
+    return collectTextLayers(std::move(pages), flag->load());
+}
+
+QString writeLayeredPdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory,
+                        const PdfTextLayers& layers) {
     if (layers.cancelled)
         return pdfErrorLine(pdfPath, recognitionCancelledText());
     QString errors = writePdf(imagePaths, pdfPath, programDirectory, layers.pages);
     if (!layers.problem.isEmpty())
         errors += QStringLiteral("\r\n") + QCoreApplication::translate("SearchablePdf", "文字识别：") + layers.problem;
     return errors;
+}
+
+QString writeSearchablePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory,
+                           Settings& settings, const CancelFlag& cancel) {
+    return writeLayeredPdf(imagePaths, pdfPath, programDirectory, recogniseForPdf(imagePaths, settings, cancel));
 }
 
 } // namespace vellumo

@@ -23,12 +23,23 @@ struct PdfTextLayers {
     bool cancelled = false;
 };
 
+/// Whether "PDF文字识别" is on.
+bool pdfRecognitionOn(Settings& settings);
+
+/// The layers of pages read one by one; `cancelled` when the run was cancelled before its end.
+PdfTextLayers collectTextLayers(std::vector<Result<RecognisedPage>> pages, bool cancelled);
+
 /// The recognised words of each picture file when "PDF文字识别" is on (nothing otherwise), read on
 /// the shared recognition workers with the languages of the settings.
 PdfTextLayers recogniseForPdf(const QStringList& files, Settings& settings, const CancelFlag& cancel = {});
 
 /// The setup the settings ask for.
 RecognitionSetup recognitionSetup(Settings& settings);
+
+/// writePdf with the layers: a recognition problem is added to the error text as a line of its
+/// own, the PDF written without those layers all the same; cancelled layers write nothing.
+QString writeLayeredPdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory,
+                        const PdfTextLayers& layers);
 
 /// writePdf with the text layers of the settings: the pages are recognised first when the
 /// option is on. A recognition problem is added to the error text as a line of its own; the PDF is

@@ -12,6 +12,8 @@ RecognitionRun::~RecognitionRun() {
 
 void RecognitionRun::start(const RecognitionSetup& setup, const std::vector<RecognitionWorkers::Load>& pages) {
     m_pages.assign(pages.size(), std::nullopt);
+    if (pages.empty()) // nothing to wait for, but the caller still hears the end from the event loop
+        QMetaObject::invokeMethod(this, &RecognitionRun::finished, Qt::QueuedConnection);
     const std::weak_ptr<Link> link = m_link;
     for (size_t i = 0; i < pages.size(); ++i) {
         // The result goes through the application object, which outlives the run: a run gone

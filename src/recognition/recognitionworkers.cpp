@@ -80,6 +80,16 @@ RecognitionWorkers& sharedRecognitionWorkers() {
     return *workers;
 }
 
+RecognitionWorkers::Load loadPictureFile(const QString& path) {
+    return [path]() -> Result<QImage> {
+        // Read through the picture checks: a FIFO or an oversized header never stalls a worker.
+        Result<Picture> picture = Picture::fromFile(path);
+        if (!picture)
+            return Result<QImage>::failure(picture.error());
+        return picture->image();
+    };
+}
+
 QString recognitionCancelledText() {
     return QCoreApplication::translate("RecognitionWorkers", "文字识别已取消");
 }
@@ -96,16 +106,10 @@ std::vector<Result<RecognisedPage>> recogniseFiles(RecognitionWorkers& workers, 
     collected->pages.resize(files.size());
     collected->left = files.size();
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString file = files[i];
+        const QString& file = files[i];
         workers.post(
             setup, cancel,
-            [file]() -> Result<QImage> {
-                // Read through the picture checks: a FIFO or an oversized header never stalls a worker.
-                Result<Picture> picture = Picture::fromFile(file);
-                if (!picture)
-                    return Result<QImage>::failure(picture.error());
-                return picture->image();
-            },
+            loadPictureFile(file),
             [collected, i](Result<RecognisedPage> page) {
                 const std::lock_guard lock(collected->mutex);
                 collected->pages[size_t(i)].emplace(std::move(page));

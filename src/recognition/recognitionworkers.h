@@ -58,6 +58,9 @@ private:
 /// The process's workers on libtesseract.
 RecognitionWorkers& sharedRecognitionWorkers();
 
+/// A page read from a picture file on the worker.
+RecognitionWorkers::Load loadPictureFile(const QString& path);
+
 /// The text a cancelled page is done with.
 QString recognitionCancelledText();
 

@@ -45,11 +45,18 @@ public:
     /// "加入图片" of the add-pictures window: the paths become pages from `position` (1-based) on.
     void insertPages(int position, const QStringList& paths);
 
+signals:
+    /// "生成" is over: the PDF was written or the failure shown (with "PDF文字识别" on, once the
+    /// pages were recognised; not after a cancelled recognition).
+    void generated();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeControls();
+    /// "生成" with "PDF文字识别" on: the pages are recognised first, with progress and "取消".
+    void generateSearchable(const QString& target);
     void selectPage(int index);
     void loadMissingThumbnails();
     /// Strip, marker, previews and scroll range from the page list.

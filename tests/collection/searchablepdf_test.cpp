@@ -13,8 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 using namespace vellumo;
 using vellumo::test::fileBytes;
@@ -22,19 +20,10 @@ using vellumo::test::ScopedEnv;
 using vellumo::test::writeFileBytes;
 using vellumo::test::kTextPageLines;
 using vellumo::test::textPage;
+using vellumo::test::pdfText;
 using vellumo::test::squeezed;
 
 namespace {
-
-QString pdftotext(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class SearchablePdfTest : public ::testing::Test {
 protected:
@@ -68,7 +57,7 @@ TEST_F(SearchablePdfTest, PrintedLinesAreRecognisedAndComeBackFromThePdfOverTheU
         EXPECT_TRUE(recognised.contains(squeezed(line))) << line.toStdString() << " not in " << recognised.toStdString();
 
     ASSERT_EQ(writePdf({jpeg}, m_pdf, m_home.program(), layers.pages), QString());
-    const QString extracted = squeezed(pdftotext(m_pdf));
+    const QString extracted = squeezed(pdfText(m_pdf));
     for (const QString& line : kTextPageLines)
         EXPECT_TRUE(extracted.contains(squeezed(line))) << line.toStdString() << " not in " << extracted.toStdString();
     EXPECT_TRUE(fileBytes(m_pdf).contains(fileBytes(jpeg))) << "the JPEG is not embedded byte for byte";
@@ -85,7 +74,7 @@ TEST_F(SearchablePdfTest, MissingLanguageDataNamesThePackagesAndThePdfIsWrittenW
     EXPECT_TRUE(errors.contains(QStringLiteral("tesseract-ocr-chi-sim"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("tesseract-ocr-eng"))) << errors.toStdString();
     EXPECT_TRUE(fileBytes(m_pdf).contains(fileBytes(jpeg)));
-    EXPECT_EQ(squeezed(pdftotext(m_pdf)), QString());
+    EXPECT_EQ(squeezed(pdfText(m_pdf)), QString());
 }
 
 TEST_F(SearchablePdfTest, BlankPageGivesNoTextAndNoError) {
@@ -94,7 +83,7 @@ TEST_F(SearchablePdfTest, BlankPageGivesNoTextAndNoError) {
     const QString jpeg = jpegPage(QStringLiteral("blank.jpg"), blank);
 
     EXPECT_EQ(writeSearchablePdf({jpeg}, m_pdf, m_home.program(), m_settings), QString());
-    EXPECT_EQ(squeezed(pdftotext(m_pdf)), QString());
+    EXPECT_EQ(squeezed(pdfText(m_pdf)), QString());
 }
 
 TEST_F(SearchablePdfTest, CancelledRecognitionLeavesNoFile) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace vellumo::test {
@@ -33,6 +34,16 @@ QImage textPage() {
 QString squeezed(QString text) {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     return text.remove(space);
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace vellumo::test

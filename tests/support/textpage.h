@@ -15,4 +15,7 @@ QImage textPage();
 /// The text without any white space, for comparing recognised text, whose spacing varies.
 QString squeezed(QString text);
 
+/// What pdftotext reads from the PDF, as UTF-8; a test failure and nothing when it fails.
+QString pdfText(const QString& pdf);
+
 } // namespace vellumo::test
