@@ -10,6 +10,7 @@
 #include "imaging/picturefile.h"
 #include "platform/pathtext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -167,7 +168,8 @@ private:
             if (!m_fonts.ready())
                 m_fonts = textLayerFonts(m_doc);
             if (!m_fonts.ready() || !drawTextLayer(page, m_fonts, box.width, box.height, *words))
-                return pdfErrorLine(path, QStringLiteral("PDF文字层生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
+                return pdfErrorLine(path, QCoreApplication::translate("PdfWriter", "PDF文字层生成失败 (%1)")
+                                                .arg(codeText(takeError(m_doc, m_error))));
         }
         return {};
     }
