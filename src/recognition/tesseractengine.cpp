@@ -14,6 +14,7 @@ namespace {
 
 /// Where Debian's libtesseract 5 looks when neither the setup nor TESSDATA_PREFIX names a folder.
 const QString kSystemData = QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+constexpr int kQtDefaultDotsPerMeter = 3780;
 
 QString dataFolder(const RecognitionSetup& setup) {
     if (!setup.dataFolder.isEmpty())
@@ -55,8 +56,11 @@ public:
                     .arg(page.height()));
         const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
         m_api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+        // Qt reads a picture that names no resolution as 96 dpi; the engine is then left to
+        // estimate it from the text, as it does for such a file of its own.
         const int dpi = qRound(page.dotsPerMeterX() * 0.0254);
-        m_api.SetSourceResolution(dpi >= 70 && dpi <= 2400 ? dpi : 300);
+        if (page.dotsPerMeterX() != kQtDefaultDotsPerMeter && dpi >= 70 && dpi <= 2400)
+            m_api.SetSourceResolution(dpi);
         RecognisedPage result{page.size(), {}, {}};
         if (m_api.Recognize(nullptr) != 0) {
             m_api.Clear();
