@@ -9,6 +9,7 @@ packages=(
   libsane-dev sane-utils
   libhpdf-dev libleptonica-dev libsodium-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libcups2-dev libavahi-client-dev libpoppler-qt6-dev libtiff-dev
+  libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng poppler-data
   sane-airscan
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei xdg-utils

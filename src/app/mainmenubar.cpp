@@ -50,6 +50,9 @@ constexpr MenuEntry kOptionItems[] = {
     kMenuSeparator,
     {&MainMenus::showScannerDialog, QT_TRANSLATE_NOOP("Vellumo", "提示界面"), kCheck},
     {&MainMenus::customNaming, QT_TRANSLATE_NOOP("Vellumo", "自定义命名"), kCheck},
+    kMenuSeparator,
+    {&MainMenus::pdfRecognition, QT_TRANSLATE_NOOP("Vellumo", "PDF文字识别"), kCheck},
+    {&MainMenus::recogniseText, QT_TRANSLATE_NOOP("Vellumo", "识别文字")},
 };
 /// "选项" after "自动调整".
 constexpr MenuEntry kMoreOptionItems[] = {
@@ -89,7 +92,7 @@ std::vector<std::pair<QAction*, const SettingKey<bool>*>> storedChecks(const Mai
             {m.idScanAutoSave, &keys::kIdScanAutoSave},             {m.idCopyAutoSave, &keys::kIdCopyAutoSave},
             {m.showScannerDialog, &keys::kShowScannerDialog},       {m.shareScanner, &keys::kShare},
             {m.searchShared, &keys::kSearchShare},                  {m.ignoreUpdates, &keys::kIgnoreUpdates},
-            {m.autoCropAfterScan, &keys::kAutoCropAfterScan}};
+            {m.autoCropAfterScan, &keys::kAutoCropAfterScan},       {m.pdfRecognition, &keys::kPdfRecognition}};
 }
 
 } // namespace

@@ -35,6 +35,8 @@ struct MainMenus {
     QAction* autoCropAfterScan = nullptr;
     QAction* showScannerDialog = nullptr;
     QAction* customNaming = nullptr;
+    QAction* pdfRecognition = nullptr;
+    QAction* recogniseText = nullptr;
     QMenu* autoRotateMenu = nullptr; // "自动调整"
     QAction* rotate[4] = {};         // "0度", "90度", "180度", "270度"
     QAction* feederMode1 = nullptr;

@@ -7,6 +7,7 @@
 #include "app/placement.h"
 #include "app/splitwindow.h"
 #include "collection/longimagehandoff.h"
+#include "collection/searchablepdf.h"
 #include "document/pagetools.h"
 #include "platform/folders.h"
 #include "platform/prompts.h"
@@ -16,6 +17,7 @@
 #include "ui/comboaccessibility.h"
 #include "ui/cropwindow.h"
 #include "ui/pdfcomposewindow.h"
+#include "ui/recognisedtextwindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -100,7 +102,7 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     };
     procedures.tickedPaths = [this] { return m_saving.list().tickedPaths(); };
     procedures.composePdf = [this](const QStringList& paths) {
-        openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this);
+        openPdfWindow(paths, m_services.prompts, m_services.programDirectory, this, &m_services.settings);
     };
     procedures.splitWindow = [this] {
         SplitWindow split(m_document.board().image(), m_toolbar.splitOpening(),
@@ -154,6 +156,15 @@ void MainWindow::restore() {
     m_toolbar.setIdSubMode(m_storedIdSubMode.value());
 }
 
+void MainWindow::recogniseText() {
+    const QImage page = m_document.board().image();
+    if (page.isNull()) {
+        m_services.prompts.message(tr("没有可识别的图片，请先扫描或打开图片"), PromptIcon::Error);
+        return;
+    }
+    openRecognisedTextWindow(page, recognitionSetup(m_services.settings), m_services.prompts, this);
+}
+
 void MainWindow::connectControls() {
     m_devices.connectStorage();
     m_savePanel.connectStorage();
@@ -165,6 +176,7 @@ void MainWindow::connectControls() {
     const MainMenus& items = m_menus->items();
     connect(items.debug, &QAction::triggered, this, [this](bool on) { m_document.log().setEnabled(on); });
     connect(items.close, &QAction::triggered, this, &QMainWindow::close);
+    connect(items.recogniseText, &QAction::triggered, this, &MainWindow::recogniseText);
     connect(&m_toolbar, &MainToolbar::pressed, this, &MainWindow::pressMainButton);
     connect(&m_imageTools, &ImageToolbar::pressed, this, &MainWindow::pressImageButton);
     connect(&m_brightness, &BrightnessPanel::applied, this, [this](const QImage& adjusted) {

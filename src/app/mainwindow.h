@@ -73,6 +73,8 @@ protected:
 private:
     void restore();
     void connectControls();
+    /// "识别文字": the text of the page on the board in its own window.
+    void recogniseText();
     void turnFreely();
     int screenHeight() const;
     MainLayout currentLayout() const;

@@ -62,7 +62,10 @@ PreviewPaths PdfComposition::previews() const {
 }
 
 PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory) {
-    const QString errors = writePdf(pages, pdfPath, programDirectory);
+    return pdfNotice(writePdf(pages, pdfPath, programDirectory), pdfPath);
+}
+
+PdfNotice pdfNotice(const QString& errors, const QString& pdfPath) {
     if (errors.isEmpty())
         return {false, Tr::tr("PDF文件已生成：%1").arg(pdfPath)};
     QString lines = errors;

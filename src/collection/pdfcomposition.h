@@ -54,5 +54,7 @@ struct PdfNotice {
 
 /// Writes the pages in their order into `pdfPath` (see writePdf) and says how it went.
 PdfNotice generatePdf(const QStringList& pages, const QString& pdfPath, const QString& programDirectory);
+/// What "生成" says after the writer gave `errors` for `pdfPath`.
+PdfNotice pdfNotice(const QString& errors, const QString& pdfPath);
 
 } // namespace vellumo

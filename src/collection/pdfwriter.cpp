@@ -1,5 +1,6 @@
 #include "collection/pdfwriter.h"
 
+#include "collection/pdftextlayer.h"
 #include "collection/pendingfile.h"
 #include "imaging/bmpcodec.h"
 #include "platform/atomicfile.h"
@@ -11,6 +12,7 @@
 #include "platform/systemerror.h"
 #include "platform/tr.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -104,7 +106,7 @@ public:
           m_tempBmp(inFolder(programDirectory, QStringLiteral("temp.bmp"))) {}
 
     /// Adds the page for one image; the error text's line for it when it gave none.
-    QString addPage(const QString& path) {
+    QString addPage(const QString& path, const RecognisedPage* words = nullptr) {
         if (hasNul(path))
             return pdfErrorLine(nulShown(path), Tr::tr("文件路径含有空字符，无法使用"));
         const QString ext = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -118,7 +120,7 @@ public:
             image = fallback(path, failure);
         if (!image)
             return pdfErrorLine(path, Tr::tr("文件错误 0x0%1").arg(failure));
-        return draw(image, path);
+        return draw(image, path, words);
     }
 
 private:
@@ -159,16 +161,23 @@ private:
     }
 
     /// The page is sized before it is added, so no failure can leave a page of the default size.
-    QString draw(HPDF_Image image, const QString& path) {
+    QString draw(HPDF_Image image, const QString& path, const RecognisedPage* words) {
         const PageBox box = pageBox(HPDF_Image_GetWidth(image), HPDF_Image_GetHeight(image));
         HPDF_Page page = HPDF_AddPage(m_doc);
-        if (page && HPDF_Page_SetWidth(page, box.width) == HPDF_OK && HPDF_Page_SetHeight(page, box.height) == HPDF_OK
-            && HPDF_Page_DrawImage(page, image, 0, 0, box.width, box.height) == HPDF_OK)
-            return {};
-        return pdfErrorLine(path, Tr::tr("PDF页面生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
+        if (!page || HPDF_Page_SetWidth(page, box.width) != HPDF_OK || HPDF_Page_SetHeight(page, box.height) != HPDF_OK
+            || HPDF_Page_DrawImage(page, image, 0, 0, box.width, box.height) != HPDF_OK)
+            return pdfErrorLine(path, Tr::tr("PDF页面生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
+        if (words && !words->words.isEmpty()) {
+            if (!m_fonts.ready())
+                m_fonts = textLayerFonts(m_doc);
+            if (!m_fonts.ready() || !drawTextLayer(page, m_fonts, box.width, box.height, *words))
+                return pdfErrorLine(path, Tr::tr("PDF文字层生成失败 (%1)").arg(codeText(takeError(m_doc, m_error))));
+        }
+        return {};
     }
 
     HPDF_Doc m_doc;
+    TextLayerFonts m_fonts;
     PdfError& m_error;
     QString m_tempJpg;
     QString m_tempBmp;
@@ -180,7 +189,8 @@ QString pdfErrorLine(const QString& path, const QString& what) {
     return Tr::tr("\r\n文件： ") + path + Tr::tr("  错误信息：") + what;
 }
 
-QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory) {
+QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory,
+                 const std::vector<std::optional<RecognisedPage>>& textLayers) {
     if (hasNul(pdfPath))
         return pdfErrorLine(nulShown(pdfPath), Tr::tr("文件路径含有空字符，无法使用"));
     PdfError error;
@@ -193,8 +203,10 @@ QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QS
 
     QString errors;
     Composer composer(doc.get(), error, programDirectory);
-    for (const QString& path : imagePaths)
-        errors += composer.addPage(path);
+    for (qsizetype i = 0; i < imagePaths.size(); ++i) {
+        const bool layered = size_t(i) < textLayers.size() && textLayers[size_t(i)];
+        errors += composer.addPage(imagePaths[i], layered ? &*textLayers[size_t(i)] : nullptr);
+    }
 
     // The library writes the document out as it goes, into a file beside the target: a copy of
     // the whole document in memory, and another as bytes to write, would triple the memory.

@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "recognition/recognisedpage.h"
 
 namespace vellumo {
 
@@ -15,7 +19,10 @@ namespace vellumo {
 /// gets a line of its own), or a line saying the PDF file itself could not be written. The
 /// document is written to a temporary file beside the target and renamed over it only when
 /// complete, so a failure never leaves a partial file at `pdfPath`.
-QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory);
+/// `textLayers`, when given, holds for each image the words laid invisibly over its page
+/// (see drawTextLayer); the image itself is embedded the same way with or without them.
+QString writePdf(const QStringList& imagePaths, const QString& pdfPath, const QString& programDirectory,
+                 const std::vector<std::optional<RecognisedPage>>& textLayers = {});
 
 /// One line of the writer's error text: "\r\n文件： <path>  错误信息：<what>".
 QString pdfErrorLine(const QString& path, const QString& what);

@@ -2,6 +2,7 @@
 
 #include "collection/filenaming.h"
 #include "collection/pdfwriter.h"
+#include "collection/searchablepdf.h"
 #include "collection/pendingfile.h"
 #include "collection/pixelresize.h"
 #include "collection/scanlist.h"
@@ -337,7 +338,8 @@ QString SaveRoutine::writePdfPage(const QString& photo, int quality, const Pendi
     if (!pending.isReserved())
         return pdfUnwritable(intended);
     // The user knows the name, not the hidden file behind it.
-    return writePdf({tempJpg}, pending.path(), m_programDirectory).replace(pending.path(), intended);
+    return writeSearchablePdf({tempJpg}, pending.path(), m_programDirectory, m_services.settings)
+        .replace(pending.path(), intended);
 }
 
 void SaveRoutine::writeDebugLine(const Outcome& o) {

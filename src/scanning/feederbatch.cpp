@@ -2,6 +2,7 @@
 
 #include "collection/filenaming.h"
 #include "collection/pdfwriter.h"
+#include "collection/searchablepdf.h"
 #include "collection/pendingfile.h"
 #include "collection/saveroutine.h"
 #include "collection/scanlist.h"
@@ -85,7 +86,8 @@ std::optional<QString> FeederBatch::composePdf() {
     PendingFile pending(folder);
     QString errors;
     if (pending.isReserved())
-        errors = writePdf(pictures, pending.path(), m_c.programDirectory).replace(pending.path(), intended);
+        errors = writeSearchablePdf(pictures, pending.path(), m_c.programDirectory, m_c.settings)
+                     .replace(pending.path(), intended);
     const bool written = pending.isReserved() && QFileInfo(pending.path()).size() > 0;
     const QString path = written ? pending.publish(name, QStringLiteral(".pdf")) : QString();
     if (path.isEmpty() && errors.isEmpty())

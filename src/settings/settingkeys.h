@@ -73,6 +73,10 @@ inline const SettingKey<int> kEsclPort{"eSCL端口", 0};
 /// Empty: the first sharing address; "0.0.0.0": every address.
 inline const SettingKey<QString> kEsclAddress{"eSCL地址"};
 inline const SettingKey<bool> kIgnoreUpdates{"关闭更新"};
+/// Every PDF written carries the recognised words as an invisible text layer.
+inline const SettingKey<bool> kPdfRecognition{"PDF文字识别"};
+/// The recognition languages joined by '+'.
+inline const SettingKey<QString> kRecognitionLanguages{"识别语言", QStringLiteral("chi_sim+eng")};
 inline const SettingKey<bool> kPromotionOff{"关闭广告"};
 /// Not empty once the desktop shortcut was offered.
 inline const SettingKey<QString> kShortcutOffered{"快捷方式"};

@@ -1,13 +1,16 @@
 #include "ui/pdfcomposewindow.h"
 
 #include "collection/pagestrip.h"
+#include "collection/searchablepdf.h"
 #include "platform/prompts.h"
 #include "platform/tr.h"
+#include "recognition/recognitionrun.h"
 #include "ui/addpictureswindow.h"
 #include "ui/captionroom.h"
 #include "ui/pagestripview.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -30,11 +33,12 @@ constexpr int kCachedPreviews = 9;
 
 } // namespace
 
-PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent)
+PdfComposeWindow::PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent,
+                                   Settings* settings)
     : QDialog(parent),
       m_pages(paths),
       m_prompts(prompts),
-      m_programDirectory(std::move(programDirectory)),
+      m_programDirectory(std::move(programDirectory)), m_settings(settings),
       m_previewCache(kPreviewSize, kCachedPreviews),
       m_stripClip(new QWidget(this)),
       m_strip(new PageStripView(m_stripClip)),
@@ -152,8 +156,50 @@ void PdfComposeWindow::generate() {
     const std::optional<QString> target = m_prompts.chooseSaveFile(Tr::tr("PDF文件 (*.pdf)"), QStringLiteral("pdf"));
     if (!target)
         return;
+    if (m_settings && pdfRecognitionOn(*m_settings)) {
+        generateSearchable(*target);
+        return;
+    }
     const PdfNotice notice = generatePdf(m_pages.pages(), *target, m_programDirectory);
     m_prompts.message(notice.text, notice.failed ? PromptIcon::Error : PromptIcon::Information);
+    emit generated();
+}
+
+void PdfComposeWindow::generateSearchable(const QString& target) {
+    // The pages are read on the recognition workers while this window keeps its event loop; the
+    // PDF is written once all are in, and not at all when the reading was cancelled.
+    const QStringList pages = m_pages.pages();
+    auto* run = new RecognitionRun(sharedRecognitionWorkers(), this);
+    auto* progress = new QProgressDialog(tr("正在识别文字……"), tr("取消"), 0, int(pages.size()), this);
+    progress->setWindowTitle(tr("PDF文字识别"));
+    progress->setAccessibleName(tr("PDF文字识别"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    connect(run, &RecognitionRun::progressed, progress, &QProgressDialog::setValue);
+    connect(progress, &QProgressDialog::canceled, run, &RecognitionRun::cancel);
+    connect(run, &RecognitionRun::finished, this, [this, run, progress, pages, target] {
+        const bool cancelled = progress->wasCanceled();
+        progress->deleteLater();
+        run->deleteLater();
+        if (cancelled) {
+            m_prompts.message(tr("已取消，PDF文件没有生成"), PromptIcon::Information);
+            return;
+        }
+        std::vector<Result<RecognisedPage>> read;
+        for (const auto& page : run->pages())
+            read.push_back(*page);
+        const PdfNotice notice =
+            pdfNotice(writeLayeredPdf(pages, target, m_programDirectory, collectTextLayers(std::move(read), false)),
+                      target);
+        m_prompts.message(notice.text, notice.failed ? PromptIcon::Error : PromptIcon::Information);
+        emit generated();
+    });
+    std::vector<RecognitionWorkers::Load> loads;
+    for (const QString& page : pages)
+        loads.push_back(loadPictureFile(page));
+    run->start(recognitionSetup(*m_settings), loads);
 }
 
 void PdfComposeWindow::resizeEvent(QResizeEvent* event) {
@@ -164,8 +210,9 @@ void PdfComposeWindow::resizeEvent(QResizeEvent* event) {
     showPages();
 }
 
-void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent) {
-    PdfComposeWindow window(paths, prompts, programDirectory, parent);
+void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent,
+                   Settings* settings) {
+    PdfComposeWindow window(paths, prompts, programDirectory, parent, settings);
     window.exec();
 }
 

@@ -14,6 +14,8 @@ class QScrollBar;
 
 namespace vellumo {
 
+class Settings;
+
 class PageStripView;
 class Prompts;
 
@@ -25,7 +27,8 @@ class PdfComposeWindow final : public QDialog {
 public:
     enum Preview { Left, Centre, Right };
 
-    PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent = nullptr);
+    PdfComposeWindow(const QStringList& paths, Prompts& prompts, QString programDirectory, QWidget* parent = nullptr,
+                     Settings* settings = nullptr);
     ~PdfComposeWindow() override;
 
     const PdfComposition& pages() const { return m_pages; }
@@ -42,11 +45,18 @@ public:
     /// "加入图片" of the add-pictures window: the paths become pages from `position` (1-based) on.
     void insertPages(int position, const QStringList& paths);
 
+signals:
+    /// "生成" is over: the PDF was written or the failure shown (with "PDF文字识别" on, once the
+    /// pages were recognised; not after a cancelled recognition).
+    void generated();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeControls();
+    /// "生成" with "PDF文字识别" on: the pages are recognised first, with progress and "取消".
+    void generateSearchable(const QString& target);
     void selectPage(int index);
     void loadMissingThumbnails();
     /// Strip, marker, previews and scroll range from the page list.
@@ -55,6 +65,7 @@ private:
     PdfComposition m_pages;
     Prompts& m_prompts;
     QString m_programDirectory;
+    Settings* m_settings;
     QHash<QString, QImage> m_thumbnails; // per path; a null image for a file that cannot be shown
     PreviewCache m_previewCache;
     std::array<QLabel*, 3> m_previews{};
@@ -64,6 +75,8 @@ private:
 };
 
 /// Opens the window modally on the given pages; returns when the user closes it.
-void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent);
+/// `settings`, when given, decides whether "生成" lays recognised text over the pages.
+void openPdfWindow(const QStringList& paths, Prompts& prompts, const QString& programDirectory, QWidget* parent,
+                   Settings* settings = nullptr);
 
 } // namespace vellumo

@@ -112,11 +112,12 @@ const WriteCase kWriteCases[] = {
     {"CheckItems", [](SettledWindow& w) {
          const MainMenus& m = w.menus().items();
          for (QAction* item : {m.showScannerDialog, m.autoSave, m.idScanAutoSave, m.idCopyAutoSave,
-                               m.backgroundCorrection, m.shareScanner, m.searchShared, m.ignoreUpdates})
+                               m.backgroundCorrection, m.shareScanner, m.searchShared, m.ignoreUpdates,
+                               m.pdfRecognition})
              item->trigger();
          m.autoSave->trigger(); // and off again
      }, {{"提示界面", "1"}, {"自动保存", "0"}, {"证件扫描自动保存", "1"}, {"证件复印自动保存", "1"},
-         {"背景矫正模式", "1"}, {"共享", "1"}, {"搜索共享", "1"}, {"关闭更新", "1"}}},
+         {"背景矫正模式", "1"}, {"共享", "1"}, {"搜索共享", "1"}, {"关闭更新", "1"}, {"PDF文字识别", "1"}}},
     {"AutoRotateTicksOne", [](SettledWindow& w) {
          w.menus().items().rotate[2]->trigger();
          EXPECT_TRUE(w.menus().items().rotate[2]->isChecked());

@@ -141,7 +141,7 @@ const RestoreCase kRestoreCases[] = {
     {"StoredValues",
      "分辨率=300\n色彩模式=1\n图片格式=2\nJPG质量=7\n保存目录=/tmp/scans\n扫描叠加=1\n白色透明=16777215\n"
      "提示界面=1\n背景矫正模式=1\n忽略白色=1\n亮度色差=30\n保存图片宽度=800\n自动保存=1\n共享=1\n搜索共享=1\n"
-     "关闭更新=1\n证件复印自动保存=1\n证件扫描自动保存=1\n色差值=15\n背景色差值=40\n关闭广告=1\n共享名=前台\n",
+     "关闭更新=1\n证件复印自动保存=1\n证件扫描自动保存=1\n色差值=15\n背景色差值=40\n关闭广告=1\n共享名=前台\nPDF文字识别=1\n",
      1000, [](MainWindowFixture& f) {
           EXPECT_EQ(f.devices().resolutionField()->text(), QStringLiteral("300"));
          EXPECT_EQ(f.devices().colourModeList()->currentText(), QStringLiteral("灰度"));
@@ -158,7 +158,7 @@ const RestoreCase kRestoreCases[] = {
          EXPECT_EQ(f.promotion().toggle()->text(), QStringLiteral("开启推荐"));
          const MainMenus& m = f.menus().items();
          for (QAction* item : {m.showScannerDialog, m.backgroundCorrection, m.autoSave, m.shareScanner,
-                               m.searchShared, m.ignoreUpdates, m.idCopyAutoSave, m.idScanAutoSave})
+                               m.searchShared, m.ignoreUpdates, m.idCopyAutoSave, m.idScanAutoSave, m.pdfRecognition})
              EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
          EXPECT_EQ(f.document().scan().colourTolerance, 15);
          EXPECT_EQ(f.document().scan().backgroundTolerance, 40);

@@ -4,6 +4,7 @@
 #include "settings/gbk.h"
 #include "imaging/imageconverter.h"
 #include "imaging/picture.h"
+#include "settings/setting.h"
 #include "settings/settingkeys.h"
 #include "settings/settings.h"
 #include "document/pagedocument.h"
@@ -12,6 +13,7 @@
 #include "support/doubles.h"
 #include "support/immutablefile.h"
 #include "support/scriptedprompts.h"
+#include "support/textpage.h"
 
 #include <gtest/gtest.h>
 
@@ -415,3 +417,17 @@ TEST_F(SaveRoutineTest, ManualSavesWriteTheirDebugLines) {
 }
 
 } // namespace
+
+TEST_F(SaveRoutineTest, APageSavedAsPdfCarriesItsTextWhenRecognitionIsOn) {
+    FlagSetting(m_settings, keys::kPdfRecognition).set(true);
+    setPage(test::textPage());
+    m_controls.format = 3;
+
+    const auto path = m_routine.manualSave();
+
+    ASSERT_TRUE(path);
+    const QString text = test::squeezed(test::pdfText(*path));
+    for (const QString& line : test::kTextPageLines)
+        EXPECT_TRUE(text.contains(test::squeezed(line))) << text.toStdString();
+    EXPECT_TRUE(test::fileBytes(*path).contains(test::fileBytes(m_home.program() + QStringLiteral("/temp.jpg"))));
+}
