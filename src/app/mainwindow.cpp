@@ -159,7 +159,7 @@ void MainWindow::restore() {
 void MainWindow::recogniseText() {
     const QImage page = m_document.board().image();
     if (page.isNull()) {
-        m_services.prompts.message(tr("没有可识别的图片，请先扫描或打开图片"), PromptIcon::Error);
+        m_services.prompts.message(Tr::tr("没有可识别的图片，请先扫描或打开图片"), PromptIcon::Error);
         return;
     }
     openRecognisedTextWindow(page, recognitionSetup(m_services.settings), m_services.prompts, this);

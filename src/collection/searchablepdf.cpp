@@ -1,6 +1,7 @@
 #include "collection/searchablepdf.h"
 
 #include "collection/pdfwriter.h"
+#include "platform/tr.h"
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 
@@ -47,7 +48,7 @@ QString writeLayeredPdf(const QStringList& imagePaths, const QString& pdfPath, c
         return pdfErrorLine(pdfPath, recognitionCancelledText());
     QString errors = writePdf(imagePaths, pdfPath, programDirectory, layers.pages);
     if (!layers.problem.isEmpty())
-        errors += QStringLiteral("\r\n") + QCoreApplication::translate("SearchablePdf", "文字识别：") + layers.problem;
+        errors += QStringLiteral("\r\n") + Tr::tr("文字识别：") + layers.problem;
     return errors;
 }
 

@@ -1,6 +1,7 @@
 #include "recognition/recognitionworkers.h"
 
 #include "imaging/picture.h"
+#include "platform/tr.h"
 #include "recognition/tesseractengine.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ RecognitionWorkers::Load loadPictureFile(const QString& path) {
 }
 
 QString recognitionCancelledText() {
-    return QCoreApplication::translate("RecognitionWorkers", "文字识别已取消");
+    return Tr::tr("文字识别已取消");
 }
 
 std::vector<Result<RecognisedPage>> recogniseFiles(RecognitionWorkers& workers, const RecognitionSetup& setup,

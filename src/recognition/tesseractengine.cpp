@@ -1,4 +1,5 @@
 #include "recognition/tesseractengine.h"
+#include "platform/tr.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ public:
         const int failed = m_api.Init(QFile::encodeName(folder).constData(), languages.toUtf8().constData(),
                                       tesseract::OEM_LSTM_ONLY);
         if (failed)
-            return Status::failure(QCoreApplication::translate("TesseractEngine", "文字识别引擎无法启动（语言：%1）")
+            return Status::failure(Tr::tr("文字识别引擎无法启动（语言：%1）")
                                        .arg(languages));
         // Spaces the engine would put between Chinese characters are not in the page.
         m_api.SetVariable("preserve_interword_spaces", "1");
@@ -51,7 +52,7 @@ public:
             return RecognisedPage{page.size(), {}, {}};
         if (qint64(page.width()) * page.height() > kMaxRecognisedPixels)
             return Result<RecognisedPage>::failure(
-                QCoreApplication::translate("TesseractEngine", "页面过大（%1 × %2 像素），无法识别文字")
+                Tr::tr("页面过大（%1 × %2 像素），无法识别文字")
                     .arg(page.width())
                     .arg(page.height()));
         const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
@@ -64,7 +65,7 @@ public:
         RecognisedPage result{page.size(), {}, {}};
         if (m_api.Recognize(nullptr) != 0) {
             m_api.Clear();
-            return Result<RecognisedPage>::failure(QCoreApplication::translate("TesseractEngine", "文字识别失败"));
+            return Result<RecognisedPage>::failure(Tr::tr("文字识别失败"));
         }
         result.text = takeText(m_api.GetUTF8Text());
         std::unique_ptr<tesseract::ResultIterator> words(m_api.GetIterator());
@@ -101,8 +102,7 @@ Result<std::unique_ptr<TextEngine>> openTesseract(const RecognitionSetup& setup)
         if (!QFileInfo(folder + QLatin1Char('/') + language + QStringLiteral(".traineddata")).isFile())
             missing << languagePackage(language);
     if (!missing.isEmpty())
-        return Opened::failure(QCoreApplication::translate("TesseractEngine",
-                                                           "缺少文字识别的语言数据，请安装软件包：%1")
+        return Opened::failure(Tr::tr("缺少文字识别的语言数据，请安装软件包：%1")
                                    .arg(missing.join(QLatin1Char(' '))));
     auto engine = std::make_unique<TesseractEngine>();
     if (const Status opened = engine->open(folder, languages); !opened)

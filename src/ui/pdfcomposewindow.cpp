@@ -170,9 +170,9 @@ void PdfComposeWindow::generateSearchable(const QString& target) {
     // PDF is written once all are in, and not at all when the reading was cancelled.
     const QStringList pages = m_pages.pages();
     auto* run = new RecognitionRun(sharedRecognitionWorkers(), this);
-    auto* progress = new QProgressDialog(tr("正在识别文字……"), tr("取消"), 0, int(pages.size()), this);
-    progress->setWindowTitle(tr("PDF文字识别"));
-    progress->setAccessibleName(tr("PDF文字识别"));
+    auto* progress = new QProgressDialog(Tr::tr("正在识别文字……"), Tr::tr("取消"), 0, int(pages.size()), this);
+    progress->setWindowTitle(Tr::tr("PDF文字识别"));
+    progress->setAccessibleName(Tr::tr("PDF文字识别"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
     progress->setAutoReset(false);
@@ -184,7 +184,7 @@ void PdfComposeWindow::generateSearchable(const QString& target) {
         progress->deleteLater();
         run->deleteLater();
         if (cancelled) {
-            m_prompts.message(tr("已取消，PDF文件没有生成"), PromptIcon::Information);
+            m_prompts.message(Tr::tr("已取消，PDF文件没有生成"), PromptIcon::Information);
             return;
         }
         std::vector<Result<RecognisedPage>> read;

@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/prompts.h"
+#include "platform/tr.h"
 #include "recognition/recognitionrun.h"
 
 #include <QClipboard>
@@ -28,12 +29,12 @@ QPushButton* button(const QString& caption, QWidget* parent) {
 RecognisedTextWindow::RecognisedTextWindow(const QImage& page, const RecognitionSetup& setup,
                                            RecognitionWorkers& workers, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_run(new RecognitionRun(workers, this)), m_status(new QLabel(this)),
-      m_text(new QPlainTextEdit(this)), m_copy(button(tr("复制"), this)), m_save(button(tr("保存为TXT"), this)) {
-    setWindowTitle(tr("识别文字"));
+      m_text(new QPlainTextEdit(this)), m_copy(button(Tr::tr("复制"), this)), m_save(button(Tr::tr("保存为TXT"), this)) {
+    setWindowTitle(Tr::tr("识别文字"));
     resize(640, 520);
     m_text->setReadOnly(true);
-    m_text->setAccessibleName(tr("识别结果"));
-    m_status->setAccessibleName(tr("识别状态"));
+    m_text->setAccessibleName(Tr::tr("识别结果"));
+    m_status->setAccessibleName(Tr::tr("识别状态"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     buttons->addWidget(m_copy);
@@ -50,13 +51,13 @@ RecognisedTextWindow::RecognisedTextWindow(const QImage& page, const Recognition
             setStatus(page.error());
         } else {
             m_text->setPlainText(page->text);
-            setStatus(page->text.isEmpty() ? tr("页面上没有识别到文字") : tr("识别完成"));
+            setStatus(page->text.isEmpty() ? Tr::tr("页面上没有识别到文字") : Tr::tr("识别完成"));
             m_copy->setEnabled(!page->text.isEmpty());
             m_save->setEnabled(!page->text.isEmpty());
         }
         emit recognised();
     });
-    setStatus(tr("正在识别文字……"));
+    setStatus(Tr::tr("正在识别文字……"));
     m_run->start(setup, {[page]() -> Result<QImage> { return page; }});
 }
 
@@ -79,11 +80,11 @@ void RecognisedTextWindow::copy() {
 }
 
 void RecognisedTextWindow::save() {
-    const std::optional<QString> target = m_prompts.chooseSaveFile(tr("文本文件 (*.txt)"), QStringLiteral("txt"));
+    const std::optional<QString> target = m_prompts.chooseSaveFile(Tr::tr("文本文件 (*.txt)"), QStringLiteral("txt"));
     if (!target)
         return;
     if (const Status written = writeFileAtomically(*target, text().toUtf8()); !written)
-        m_prompts.message(tr("文本文件保存失败：%1").arg(written.error()), PromptIcon::Error);
+        m_prompts.message(Tr::tr("文本文件保存失败：%1").arg(written.error()), PromptIcon::Error);
 }
 
 void openRecognisedTextWindow(const QImage& page, const RecognitionSetup& setup, Prompts& prompts, QWidget* parent) {
