@@ -9,6 +9,7 @@
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 #include "sharing/searchrun.h"
+#include "sharing/sharekey.h"
 #include "ui/networkchoicedialog.h"
 #include "ui/sharesetupdialog.h"
 
@@ -44,9 +45,14 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
     m_node.scanRequested = [this](const ScanRequest& request) { m_host.onScanRequest(request); };
     // Nothing listens while both switches are off; switching one on opens the ports.
     connect(items.shareScanner, &QAction::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
+            takeOwnPassword();
             openPorts();
+        } else {
+            m_host.stop();
+        }
     });
+    connect(&m_host, &ShareHost::servingChanged, this, &SharingWorkflow::showTitle);
 
     PipelineHooks& hooks = m_p.pipeline.hooks();
     hooks.remoteScan = [this] { remoteScan(); };
@@ -69,13 +75,15 @@ void SharingWorkflow::start() {
     m_shareName = TextSetting(m_services.settings, keys::kShareName).value();
     if (m_shareName.isEmpty())
         m_shareName = QStringLiteral("匿名");
+    m_node.setOwnPassword(ownSharePassword(m_services.settings));
     if (!m_p.menus.shareScanner()) {
-        m_p.window.setWindowTitle(kTitle + QStringLiteral(" 共享未启动"));
+        showTitle();
         return;
     }
+    takeOwnPassword();
     openPorts();
-    const bool started = m_node.startCommandPort();
-    m_p.window.setWindowTitle(kTitle + (started ? QStringLiteral(" 共享已启动") : QStringLiteral(" 共享未启动")));
+    m_started = m_node.startCommandPort();
+    showTitle();
     const QStringList& addresses = m_node.addresses().list;
     if (addresses.isEmpty()) {
         m_services.prompts.message(QStringLiteral("软件未联网无法开启共享功能"), PromptIcon::Error);
@@ -83,6 +91,47 @@ void SharingWorkflow::start() {
     }
     if (const std::optional<int> port = m_host.server().findTransferPort(addresses.first()))
         m_node.setTransferPort(*port);
+}
+
+void SharingWorkflow::showTitle() {
+    QString title = kTitle + (m_started ? QStringLiteral(" 共享已启动") : QStringLiteral(" 共享未启动"));
+    if (const QString client = m_host.servedClient(); !client.isEmpty())
+        title += tr(" 正在为 %1 扫描").arg(client);
+    m_p.window.setWindowTitle(title);
+}
+
+void SharingWorkflow::takeOwnPassword() {
+    const QString password = ensureOwnSharePassword(m_services.settings);
+    if (password.isEmpty())
+        m_services.prompts.message(tr("共享密码无法保存，共享扫描仪未开启"), PromptIcon::Error);
+    m_node.setOwnPassword(password);
+}
+
+void SharingWorkflow::renewOwnPassword(ShareSetupDialog& dialog) {
+    const QString password = makeSharePassword();
+    if (!TextSetting(m_services.settings, keys::kShareKey).set(password)) {
+        m_services.prompts.message(tr("共享密码无法保存"), PromptIcon::Error);
+        return;
+    }
+    m_node.setOwnPassword(password);
+    dialog.showPassword(password);
+}
+
+void SharingWorkflow::askForPasswords() {
+    HostList& hosts = m_node.hosts();
+    for (int number = 1; number <= hosts.size(); ++number) {
+        if (!hosts.host(number).locked())
+            continue;
+        const QString address = hosts.host(number).address;
+        const std::optional<QString> password =
+            m_services.prompts.inputText(tr("请输入共享密码"), address, QString());
+        if (!password || password->trimmed().isEmpty())
+            continue;
+        if (!m_node.unlock(number, password->trimmed()))
+            m_services.prompts.message(tr("共享密码不正确：%1").arg(address), PromptIcon::Error);
+        else if (!rememberHostSharePassword(m_services.settings, address, password->trimmed()))
+            m_services.prompts.message(tr("共享密码无法保存"), PromptIcon::Error);
+    }
 }
 
 void SharingWorkflow::setWaiting(bool shown) {
@@ -99,10 +148,12 @@ void SharingWorkflow::search() {
         m_node, m_services.pump,
         [this](const QStringList& addresses) { return NetworkChoiceDialog::choose(addresses, &m_p.window); },
         [this](int percent) { m_p.waiting.setPercent(percent); });
-    if (searched)
-        m_p.devices.addDevices(m_node.hosts().deviceEntries());
     setWaiting(false);
     m_p.window.setEnabled(true);
+    if (searched) {
+        askForPasswords();
+        m_p.devices.addDevices(m_node.hosts().deviceEntries());
+    }
 }
 
 void SharingWorkflow::applySetup(const QString& shareName, const QStringList& shared) {
@@ -117,6 +168,8 @@ void SharingWorkflow::openSetup() {
         local << entry.text;
     const QStringList shared = sharedDeviceNames(TextSetting(m_services.settings, keys::kSharedDevices).value());
     ShareSetupDialog dialog(local, shared, TextSetting(m_services.settings, keys::kShareName).value(), &m_p.window);
+    dialog.showPassword(ownSharePassword(m_services.settings));
+    connect(&dialog, &ShareSetupDialog::newPasswordRequested, this, [this, &dialog] { renewOwnPassword(dialog); });
     if (dialog.exec() == QDialog::Accepted)
         applySetup(dialog.shareName(), dialog.tickedScanners());
 }

@@ -61,10 +61,10 @@ void ImageDownload::onData() {
             end(R::failure(length.error()));
             return;
         }
-        // The rest is read into one buffer of the announced size, without copying it again.
+        // Memory is taken as the body arrives, not as announced: a host may announce the cap and
+        // send nothing.
         m_bodyLength = *length;
         m_received.remove(0, headerEnd + 4);
-        m_received.reserve(m_bodyLength);
     }
     m_received += m_socket.read(std::max<qint64>(0, m_bodyLength - m_received.size()));
     if (m_received.size() > m_bodyLength || m_socket.bytesAvailable() > 0)

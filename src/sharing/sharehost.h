@@ -44,6 +44,15 @@ public:
     ImageServer& server() { return m_server; }
 
     void onScanRequest(const ScanRequest& request);
+    /// Ends a client's scan under way (sharing turned off): the scanner is told to stop, the
+    /// client is answered "-1", and an image still delivered is discarded.
+    void stop();
+    /// The address of the client whose scan runs now; empty when none does.
+    QString servedClient() const;
+
+signals:
+    /// A client's scan started or ended (see servedClient).
+    void servingChanged();
 
 private:
     /// The local device-list entry a request may scan on: shared in "共享机器" and listed.
@@ -52,6 +61,7 @@ private:
     bool startScan(const DeviceEntry& entry, const ScanRequest& request);
     void onPageHandled(const Acquisition& acquisition, const QImage& page);
     void onWaitFinished(PageWait::Outcome outcome);
+    void abandon();
 
     Collaborators m_c;
     DeviceList m_devices;

@@ -9,9 +9,9 @@ namespace vellumo {
 
 ShareSetupDialog::ShareSetupDialog(const QStringList& localScanners, const QStringList& shared,
                                    const QString& shareName, QWidget* parent)
-    : QDialog(parent), m_name(new QLineEdit(shareName, this)), m_scanners(new QListWidget(this)) {
+    : QDialog(parent), m_name(new QLineEdit(shareName, this)), m_scanners(new QListWidget(this)), m_password(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("IP网段选择"));
-    setFixedSize(259, 204);
+    setFixedSize(259, 232);
     auto* nameCaption = new QLabel(QStringLiteral("设置共享名："), this);
     nameCaption->setGeometry(8, 8, 72, 20);
     nameCaption->setBuddy(m_name);
@@ -27,9 +27,23 @@ ShareSetupDialog::ShareSetupDialog(const QStringList& localScanners, const QStri
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(shared.contains(scanner) ? Qt::Checked : Qt::Unchecked);
     }
+    auto* passwordCaption = new QLabel(tr("共享密码："), this);
+    passwordCaption->setGeometry(8, 148, 72, 20);
+    passwordCaption->setBuddy(m_password);
+    m_password->setGeometry(80, 148, 96, 20);
+    m_password->setReadOnly(true);
+    m_password->setAccessibleName(tr("共享密码："));
+    auto* renew = new QPushButton(tr("生成新密码"), this);
+    renew->setGeometry(180, 147, 68, 22);
+    renew->setAccessibleName(tr("生成新密码"));
+    connect(renew, &QPushButton::clicked, this, &ShareSetupDialog::newPasswordRequested);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setGeometry(8, 147, 240, 24);
+    ok->setGeometry(8, 175, 240, 24);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ShareSetupDialog::showPassword(const QString& password) {
+    m_password->setText(password);
 }
 
 QString ShareSetupDialog::shareName() const {
