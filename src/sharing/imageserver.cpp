@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace vellumo {
 
 namespace {
@@ -14,6 +16,10 @@ const char* const kReceived = "vellumoReceived";
 const char* const kRequest = "vellumoRequest";
 
 void closeNow(QTcpSocket* client) {
+    // Reset, not closed: what the kernel still holds for a stalled reader is freed at once.
+    const linger reset{1, 0};
+    if (const qintptr fd = client->socketDescriptor(); fd >= 0)
+        ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     client->abort();
     client->deleteLater();
 }

@@ -214,21 +214,24 @@ TEST(ImageServerLimits, ConnectionsArePerAddressAndInAllBounded) {
     EXPECT_EQ(others.open(pump), (std::vector<bool>{true, true, true, true, true, true, false}));
 }
 
-// A client that asks and then reads nothing is closed at the transfer limit.
+// A client that asks and then reads only a trickle is closed at the transfer limit.
 TEST(ImageServerLimits, AStalledTransferIsClosedAtItsLimit) {
     QtPump pump;
     ImageServer server{ShareAddresses::fixed({"127.0.0.2"}), [] { return true; }, 10000, 500};
     ASSERT_TRUE(server.listen(3050));
     server.share(QByteArray(64 * 1024 * 1024, 'p'), "127.0.0.3");
     QTcpSocket reader;
-    reader.setReadBufferSize(1024);
+    reader.setReadBufferSize(4096);
     ASSERT_TRUE(reader.bind(QHostAddress("127.0.0.3")));
     reader.connectToHost(QHostAddress("127.0.0.2"), 3050);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QAbstractSocket::ConnectedState; }, 3000));
     reader.write(kRequest);
     bool closed = false;
     QObject::connect(&reader, &QTcpSocket::disconnected, [&] { closed = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 8000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        reader.read(1024);
+        return closed;
+    }, 8000));
 }
 
 TEST_F(ImageServerOnLoopback, TheDownloadReadsTheImageFromTheOwnersAddress) {

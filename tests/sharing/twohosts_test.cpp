@@ -343,6 +343,25 @@ TEST_F(TwoHosts, ARequestReplayedAfterARestartIsRefused) {
     EXPECT_EQ(intruder.replies(pump), QList<QByteArray>{"@10@-1"});
 }
 
+// The host names the client it scans for, and turning sharing off ends that scan.
+TEST_F(TwoHosts, TheHostShowsWhoScansAndSharingOffEndsIt) {
+    host.fake().silentWhenUnscripted = true;
+    Intruder client3;
+    host.window->sharing().host().onScanRequest(scanRequest(kIntruder));
+    EXPECT_EQ(host.window->windowTitle(), "Vellumo V4.5 共享已启动 正在为 127.0.0.4 扫描");
+    EXPECT_EQ(client3.replies(pump), QList<QByteArray>{"@10@10"});
+
+    host.window->menus().items().shareScanner->setChecked(false);
+    EXPECT_EQ(host.window->windowTitle(), "Vellumo V4.5 共享已启动");
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+    EXPECT_EQ(client3.replies(pump), QList<QByteArray>{"@10@-1"});
+    pump.waitWhile([] { return true; }, 100, 1);
+    EXPECT_FALSE(host.scanner->isBusy());
+    // A page the scanner still delivers goes nowhere.
+    Q_EMIT host.fake().imageEvent(FakeScanner::bmpPage(50, 60, Qt::blue));
+    EXPECT_TRUE(host.window->sharing().host().server().image().isEmpty());
+}
+
 class DemoHost : public TwoHosts {
 protected:
     static std::unique_ptr<Scanner> demo() {
