@@ -10,6 +10,7 @@
 
 #include <QNetworkDatagram>
 #include <sodium.h>
+#include <vector>
 
 namespace vellumo {
 
@@ -109,23 +110,38 @@ bool ShareNode::unlock(int number, const QString& password) {
 }
 
 void ShareNode::readDatagrams() {
-    while (m_socket.hasPendingDatagrams()) {
+    if (m_batchQueued)
+        return;
+    struct Arrived {
+        QByteArray payload;
+        QHostAddress source;
+        quint16 port;
+    };
+    std::vector<Arrived> batch;
+    while (m_socket.hasPendingDatagrams() && batch.size() < kBatch) {
         const qint64 size = m_socket.pendingDatagramSize();
         // An oversized datagram is taken off the queue but only its first bytes are read.
         const QNetworkDatagram datagram = m_socket.receiveDatagram(std::min<qint64>(size, kMaxDatagramBytes + 1));
-        if (size > kMaxDatagramBytes) {
+        if (size > kMaxDatagramBytes)
             drop(QStringLiteral("过大"), datagram.senderAddress());
-            continue;
-        }
-        // Handled from the event loop: a handler that waits (a host's scan) must not sit inside
-        // readyRead, which Qt does not emit again until it returns.
-        QMetaObject::invokeMethod(
-            this,
-            [this, payload = datagram.data(), source = datagram.senderAddress(), port = datagram.senderPort()] {
-                onDatagram(payload, source, quint16(port));
-            },
-            Qt::QueuedConnection);
+        else
+            batch.push_back({datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort())});
     }
+    if (batch.empty())
+        return;
+    // Handled from the event loop, a batch at a time: a handler must not sit inside readyRead,
+    // and under a flood the window's own events come between batches while the rest waits in
+    // the kernel's bounded buffer instead of in an unbounded queue here.
+    m_batchQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, batch = std::move(batch)] {
+            m_batchQueued = false;
+            for (const Arrived& arrived : batch)
+                onDatagram(arrived.payload, arrived.source, arrived.port);
+            readDatagrams();
+        },
+        Qt::QueuedConnection);
 }
 
 void ShareNode::drop(const QString& why, const QHostAddress& source) {

@@ -114,7 +114,11 @@ private:
     /// One sealer per key, so that a nonce seen under a key is seen whichever role opened it.
     std::shared_ptr<MessageSealer> sealerFor(const QString& password);
 
+    /// Datagrams handled per turn of the event loop.
+    static constexpr size_t kBatch = 64;
+
     Collaborators m_c;
+    bool m_batchQueued = false;
     quint64 m_run = 0;
     std::shared_ptr<MessageSealer> m_own;
     std::map<ShareKey, std::shared_ptr<MessageSealer>> m_sealers;
