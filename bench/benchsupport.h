@@ -28,7 +28,7 @@ public:
     std::optional<QString> saveFile; ///< the answer of every save-file dialog
     void message(const QString&, PromptIcon, const QString&) override { ++messages; }
     bool confirm(const QString&, PromptIcon, const QString&) override { return true; }
-    std::optional<int> inputNumber(const QString&, const QString&, int, int) override { return {}; }
+    std::optional<int> inputNumber(const QString&, const QString&, std::optional<int>, int) override { return {}; }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
