@@ -118,13 +118,15 @@ void ShareNode::readDatagrams() {
         quint16 port;
     };
     std::vector<Arrived> batch;
-    while (m_socket.hasPendingDatagrams() && batch.size() < kBatch) {
+    for (size_t read = 0; m_socket.hasPendingDatagrams() && batch.size() < kBatch && read < kMaxReadPerTurn; ++read) {
         const qint64 size = m_socket.pendingDatagramSize();
         // An oversized datagram is taken off the queue but only its first bytes are read.
         const QNetworkDatagram datagram = m_socket.receiveDatagram(std::min<qint64>(size, kMaxDatagramBytes + 1));
         if (size > kMaxDatagramBytes)
             drop(QStringLiteral("过大"), datagram.senderAddress());
-        else
+        // Over its share of this second, a source's datagrams go unopened and unlogged: a flood
+        // from one address then costs a read each, and others are still answered.
+        else if (m_perSource.admit(datagram.senderAddress().toIPv4Address(), m_c.clock.ticks()))
             batch.push_back({datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort())});
     }
     if (batch.empty())

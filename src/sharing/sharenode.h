@@ -4,6 +4,7 @@
 #include "sharing/messagesealer.h"
 #include "sharing/shareaddresses.h"
 #include "sharing/sharemessage.h"
+#include "sharing/sourcerate.h"
 
 #include <QObject>
 #include <QUdpSocket>
@@ -114,11 +115,13 @@ private:
     /// One sealer per key, so that a nonce seen under a key is seen whichever role opened it.
     std::shared_ptr<MessageSealer> sealerFor(const QString& password);
 
-    /// Datagrams handled per turn of the event loop.
+    /// Datagrams handled per turn of the event loop, and read (most of them refused unopened).
     static constexpr size_t kBatch = 64;
+    static constexpr size_t kMaxReadPerTurn = 1024;
 
     Collaborators m_c;
     bool m_batchQueued = false;
+    SourceRate m_perSource;
     quint64 m_run = 0;
     std::shared_ptr<MessageSealer> m_own;
     std::map<ShareKey, std::shared_ptr<MessageSealer>> m_sealers;

@@ -1,5 +1,6 @@
 #include "sharing/messagesealer.h"
 #include "sharing/shareaddresses.h"
+#include "sharing/sourcerate.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -112,6 +113,17 @@ TEST(NonceCache, ExpiresInTimeOrderAndStaysBoundedWithoutLettingAReplayThrough) 
     EXPECT_FALSE(cache.accept(nonce(10), kNow + 6 * kMinute + 10, kNow + 6 * kMinute));
     EXPECT_FALSE(cache.accept(nonce(1009), kNow + 6 * kMinute + 1009, kNow + 6 * kMinute));
     EXPECT_TRUE(cache.accept(nonce(2000), kNow + 6 * kMinute + 2000, kNow + 6 * kMinute));
+}
+
+// A flooding address gets its share of a second and no more; others still get through.
+TEST(SourceRate, AFloodingAddressIsHeldToItsShareAndOthersPass) {
+    SourceRate rate;
+    int admitted = 0;
+    for (int i = 0; i < 20000; ++i)
+        admitted += rate.admit(0x7F000005, 500);
+    EXPECT_EQ(admitted, SourceRate::kPerSecond);
+    EXPECT_TRUE(rate.admit(0x7F000006, 600));
+    EXPECT_TRUE(rate.admit(0x7F000005, 1500)) << "a new second";
 }
 
 TEST(ShareAddresses, LocalAddressIsChosenByTheFirstThreeParts) {
