@@ -10,13 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     constexpr qint64 kNow = 1'700'000'000'000;
     // Fresh each time: the opener remembers every nonce it accepted.
-    vellumo::MessageSealer sealer(vellumo::kDefaultShareKey);
+    vellumo::MessageSealer sealer(vellumo::ShareKey{});
 
     // Forged input never opens (the fuzzer cannot guess a secretbox tag).
     if (sealer.open(bytes, kNow).ok())
         std::abort();
     const auto opened = sealer.open(sealer.seal(bytes, kNow), kNow);
-    if (bytes.size() + 48 <= vellumo::kMaxDatagramBytes && (!opened || opened.value() != bytes))
+    const qsizetype sealedSize = (bytes.size() + 20 + 255) / 256 * 256 + 40;
+    if (sealedSize <= vellumo::kMaxDatagramBytes && (!opened || opened.value() != bytes))
         std::abort();
 
     const auto message = vellumo::parseMessage(bytes);

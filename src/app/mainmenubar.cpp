@@ -139,8 +139,13 @@ void MainMenuBar::restore() {
 
 void MainMenuBar::connectStorage() {
     for (const auto& [check, key] : storedChecks(m_items))
-        connect(check, &QAction::triggered, this,
-                [this, key = key](bool checked) { FlagSetting(m_settings, *key).set(checked); });
+        connect(check, &QAction::triggered, this, [this, key = key, check = check](bool checked) {
+            // A tick that was not stored would come back unticked at the next start: say so now.
+            if (!FlagSetting(m_settings, *key).set(checked)) {
+                check->setChecked(!checked);
+                m_prompts.message(tr("设置无法保存：%1").arg(m_settings.file().path()), PromptIcon::Error);
+            }
+        });
     for (int i = 0; i < 4; ++i) {
         connect(m_items.rotate[i], &QAction::triggered, this, [this, i] {
             m_autoRotate.set(i * 90);

@@ -10,6 +10,7 @@
 #include "settings/setting.h"
 #include "settings/settingkeys.h"
 #include "sharing/searchrun.h"
+#include "sharing/sharekey.h"
 #include "ui/networkchoicedialog.h"
 #include "ui/sharesetupdialog.h"
 
@@ -56,10 +57,15 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
     m_node.scanRequested = [this](const ScanRequest& request) { m_host.onScanRequest(request); };
     // Nothing listens while both switches are off; switching one on opens the ports.
     connect(items.shareScanner, &QAction::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
+            takeOwnPassword();
             openPorts();
+        } else {
+            m_host.stop();
+        }
         m_escl.update(on);
     });
+    connect(&m_host, &ShareHost::servingChanged, this, &SharingWorkflow::showTitle);
     // Who scans over eSCL, in the window's status line.
     if (auto* main = qobject_cast<QMainWindow*>(&m_p.window))
         connect(&m_escl, &EsclHost::activity, main->statusBar(), [main](const QString& text) { main->statusBar()->showMessage(text); });
@@ -86,14 +92,16 @@ void SharingWorkflow::start() {
     m_shareName = TextSetting(m_services.settings, keys::kShareName).value();
     if (m_shareName.isEmpty())
         m_shareName = QStringLiteral("匿名");
+    m_node.setOwnPassword(ownSharePassword(m_services.settings));
     if (!m_p.menus.shareScanner()) {
-        m_p.window.setWindowTitle(kTitle + Tr::tr(" 共享未启动"));
+        showTitle();
         return;
     }
+    takeOwnPassword();
     openPorts();
     m_escl.update(true);
-    const bool started = m_node.startCommandPort();
-    m_p.window.setWindowTitle(kTitle + (started ? Tr::tr(" 共享已启动") : Tr::tr(" 共享未启动")));
+    m_started = m_node.startCommandPort();
+    showTitle();
     const QStringList& addresses = m_node.addresses().list;
     if (addresses.isEmpty()) {
         m_services.prompts.message(Tr::tr("软件未联网无法开启共享功能"), PromptIcon::Error);
@@ -101,6 +109,47 @@ void SharingWorkflow::start() {
     }
     if (const std::optional<int> port = m_host.server().findTransferPort(addresses.first()))
         m_node.setTransferPort(*port);
+}
+
+void SharingWorkflow::showTitle() {
+    QString title = kTitle + (m_started ? Tr::tr(" 共享已启动") : Tr::tr(" 共享未启动"));
+    if (const QString client = m_host.servedClient(); !client.isEmpty())
+        title += Tr::tr(" 正在为 %1 扫描").arg(client);
+    m_p.window.setWindowTitle(title);
+}
+
+void SharingWorkflow::takeOwnPassword() {
+    const QString password = ensureOwnSharePassword(m_services.settings);
+    if (password.isEmpty())
+        m_services.prompts.message(Tr::tr("共享密码无法保存，共享扫描仪未开启"), PromptIcon::Error);
+    m_node.setOwnPassword(password);
+}
+
+void SharingWorkflow::renewOwnPassword(ShareSetupDialog& dialog) {
+    const QString password = makeSharePassword();
+    if (!TextSetting(m_services.settings, keys::kShareKey).set(password)) {
+        m_services.prompts.message(Tr::tr("共享密码无法保存"), PromptIcon::Error);
+        return;
+    }
+    m_node.setOwnPassword(password);
+    dialog.showPassword(password);
+}
+
+void SharingWorkflow::askForPasswords() {
+    HostList& hosts = m_node.hosts();
+    for (int number = 1; number <= hosts.size(); ++number) {
+        if (!hosts.host(number).locked())
+            continue;
+        const QString address = hosts.host(number).address;
+        const std::optional<QString> password =
+            m_services.prompts.inputText(Tr::tr("请输入共享密码"), address, QString());
+        if (!password || password->trimmed().isEmpty())
+            continue;
+        if (!m_node.unlock(number, password->trimmed()))
+            m_services.prompts.message(Tr::tr("共享密码不正确：%1").arg(address), PromptIcon::Error);
+        else if (!rememberHostSharePassword(m_services.settings, address, password->trimmed()))
+            m_services.prompts.message(Tr::tr("共享密码无法保存"), PromptIcon::Error);
+    }
 }
 
 void SharingWorkflow::setWaiting(bool shown) {
@@ -117,10 +166,12 @@ void SharingWorkflow::search() {
         m_node, m_services.pump,
         [this](const QStringList& addresses) { return NetworkChoiceDialog::choose(addresses, &m_p.window); },
         [this](int percent) { m_p.waiting.setPercent(percent); });
-    if (searched)
-        m_p.devices.addDevices(m_node.hosts().deviceEntries());
     setWaiting(false);
     m_p.window.setEnabled(true);
+    if (searched) {
+        askForPasswords();
+        m_p.devices.addDevices(m_node.hosts().deviceEntries());
+    }
 }
 
 void SharingWorkflow::applySetup(const QString& shareName, const QStringList& shared, bool escl) {
@@ -140,6 +191,8 @@ void SharingWorkflow::openSetup() {
     const QStringList shared = sharedDeviceNames(TextSetting(m_services.settings, keys::kSharedDevices).value());
     ShareSetupDialog dialog(local, shared, TextSetting(m_services.settings, keys::kShareName).value(), &m_p.window);
     dialog.esclBox()->setChecked(FlagSetting(m_services.settings, keys::kEsclOn).value());
+    dialog.showPassword(ownSharePassword(m_services.settings));
+    connect(&dialog, &ShareSetupDialog::newPasswordRequested, this, [this, &dialog] { renewOwnPassword(dialog); });
     if (dialog.exec() == QDialog::Accepted)
         applySetup(dialog.shareName(), dialog.tickedScanners(), dialog.esclBox()->isChecked());
 }

@@ -17,6 +17,7 @@ class ImagePipeline;
 class MainMenuBar;
 class PageDocument;
 class PercentPanel;
+class ShareSetupDialog;
 
 /// Scanner sharing in the main window: the command socket and image server from the window's
 /// start, sharing started with the share switch, the search after "刷新", the share setup
@@ -51,6 +52,12 @@ public:
 
 private:
     void openPorts();
+    void showTitle();
+    /// This machine's share password, made on first use; sharing answers nothing without one.
+    void takeOwnPassword();
+    void renewOwnPassword(ShareSetupDialog& dialog);
+    /// Asks once per search for the password of each host whose reply could not be opened.
+    void askForPasswords();
     void openSetup();
     void remoteScan();
     void setWaiting(bool shown);
@@ -62,6 +69,7 @@ private:
     RemoteScan m_remote;
     EsclHost m_escl;
     QString m_shareName;
+    bool m_started = false;
 };
 
 } // namespace vellumo

@@ -8,9 +8,15 @@ namespace vellumo {
 class Clock;
 
 /// "ts.log" in the program directory, written while the menu item "调试" is checked.
+///
+/// Kept under a cap, so that a flood of logged events cannot fill the disk: a line that would
+/// take the log past it first moves the log to "ts.log.1" (replacing the one before) and
+/// starts a new one. At most twice the cap is ever on disk.
 class DebugLog {
 public:
-    DebugLog(const QString& programDirectory, const Clock& clock);
+    static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+
+    DebugLog(const QString& programDirectory, const Clock& clock, qint64 maxBytes = kMaxBytes);
 
     /// Checking opens (creating, appending) the log; unchecking only stops the writing.
     void setEnabled(bool on);
@@ -19,7 +25,10 @@ public:
     void write(const QString& fragment);
 
 private:
+    void rotate();
+
     QFile m_file;
+    qint64 m_maxBytes;
     const Clock& m_clock;
     bool m_enabled = false;
 };

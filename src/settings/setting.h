@@ -33,7 +33,8 @@ public:
             return m_key->fallback();
         return *parsed;
     }
-    void set(const T& value) { m_settings->write(m_key->name(), format(value)); }
+    /// False when the settings file could not be written.
+    bool set(const T& value) { return m_settings->write(m_key->name(), format(value)); }
     /// The key's name in the settings file.
     const QString& key() const { return m_key->name(); }
 

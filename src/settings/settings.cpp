@@ -142,9 +142,8 @@ std::optional<QString> Settings::find(const QString& key) const {
     return m_file.find(keys::kSection, key);
 }
 
-void Settings::write(const QString& key, const QString& value) {
-    // A settings file that cannot be written behaves as if the key were never set.
-    m_file.write(keys::kSection, key, value);
+bool Settings::write(const QString& key, const QString& value) {
+    return m_file.write(keys::kSection, key, value);
 }
 
 } // namespace vellumo

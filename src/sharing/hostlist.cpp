@@ -1,17 +1,39 @@
 #include "sharing/hostlist.h"
 
+#include "sharing/messagesealer.h"
+
+#include <QCoreApplication>
+
 namespace vellumo {
 
 namespace {
 const QChar kNameJoint(0x05);
+} // namespace
+
+bool HostList::put(Host entry) {
+    if (const int known = find(entry.address)) {
+        m_hosts[known - 1] = std::move(entry);
+        return true;
+    }
+    if (m_hosts.size() >= kMaxHosts)
+        return false;
+    m_hosts.push_back(std::move(entry));
+    return true;
 }
 
-void HostList::update(const DiscoveryReply& reply) {
-    Host entry{reply.host.address, reply.host.transferPort, reply.host.commandPort, reply.scanners, reply.shareName};
-    if (const int known = find(reply.host.address))
-        m_hosts[known - 1] = std::move(entry);
-    else
-        m_hosts.push_back(std::move(entry));
+bool HostList::update(const DiscoveryReply& reply, quint64 run, std::shared_ptr<MessageSealer> sealer) {
+    QStringList scanners;
+    for (const QString& scanner : reply.scanners.mid(0, kMaxScanners))
+        scanners << scanner.left(kMaxNameLength);
+    return put({reply.host.address, reply.host.transferPort, reply.host.commandPort, scanners,
+                reply.shareName.left(kMaxNameLength), run, std::move(sealer), {}, false});
+}
+
+bool HostList::lock(const QString& address, int commandPort, const QByteArray& sealedReply) {
+    const int known = find(address);
+    if ((known && !m_hosts[known - 1].locked()) || sealedReply.size() > kMaxSealedReply)
+        return false;
+    return put({address, 0, commandPort, {}, {}, 0, nullptr, sealedReply, true});
 }
 
 int HostList::find(const QString& address) const {
@@ -25,8 +47,13 @@ int HostList::find(const QString& address) const {
 QVector<DeviceEntry> HostList::deviceEntries() const {
     QVector<DeviceEntry> entries;
     for (int i = 0; i < m_hosts.size(); ++i) {
-        for (const QString& scanner : m_hosts[i].scanners)
-            entries.push_back({m_hosts[i].shareName + kNameJoint + scanner, (i + 1) * kRemoteEntryValue});
+        const Host& host = m_hosts[i];
+        if (host.locked())
+            entries.push_back(
+                {QCoreApplication::translate("HostList", "%1（需要共享密码）").arg(host.address),
+                 (i + 1) * kRemoteEntryValue});
+        for (const QString& scanner : host.scanners)
+            entries.push_back({host.shareName + kNameJoint + scanner, (i + 1) * kRemoteEntryValue});
     }
     return entries;
 }

@@ -62,12 +62,13 @@ void ImageDownload::onData() {
             end(R::failure(length.error()));
             return;
         }
-        // The rest is read into one buffer of the announced size, without copying it again.
+        // Memory is taken as the body arrives, not as announced: a host may announce the cap and
+        // send nothing.
         m_bodyLength = *length;
         m_received.remove(0, headerEnd + 4);
-        m_received.reserve(m_bodyLength);
     }
-    m_received += m_socket.read(std::max<qint64>(0, m_bodyLength - m_received.size()));
+    // Only what is there: read(n) would take n bytes of memory first, however few arrived.
+    m_received += m_socket.read(std::clamp<qint64>(m_bodyLength - m_received.size(), 0, m_socket.bytesAvailable()));
     if (m_received.size() > m_bodyLength || m_socket.bytesAvailable() > 0)
         end(R::failure(Tr::tr("应答长度不符")));
     else if (m_received.size() == m_bodyLength)

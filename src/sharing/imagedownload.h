@@ -23,6 +23,8 @@ public:
     void abort();
     /// The image bytes, or why the transfer failed; valid after `ended`.
     const Result<QByteArray>& result() const { return m_result; }
+    /// The memory held for the transfer so far.
+    qsizetype heldBytes() const { return m_received.capacity(); }
 
 signals:
     void ended(bool failed);

@@ -34,22 +34,24 @@ ImageRequest readImageRequest(const QByteArray& received) {
     return received.size() > kMaxImageRequestBytes ? ImageRequest::TooLarge : ImageRequest::Incomplete;
 }
 
-QByteArray imageResponse(const QByteArray& image) {
+QByteArray imageResponseHeader(qint64 imageSize) {
     // The template with its placeholders, replaced in this order, first occurrence only.
     QByteArray response = gbk::encode(QStringLiteral("HTTP/1.1 200 OK\r\n"
                                                      "Server: 文件传输\r\n"
                                                      "Content-Disposition: attachment; filename=\"filename2\"\r\n"
                                                      "Content-Length: filesize\r\n"
-                                                     "\r\n"
-                                                     "文件数据"));
+                                                     "\r\n"));
     const auto replaceFirst = [&response](const QByteArray& placeholder, const QByteArray& value) {
         const qsizetype at = response.indexOf(placeholder);
         response.replace(at, placeholder.size(), value);
     };
     replaceFirst("filename2", "image");
-    replaceFirst("filesize", QByteArray::number(image.size()));
-    replaceFirst(gbk::encode(QStringLiteral("文件数据")), image);
+    replaceFirst("filesize", QByteArray::number(imageSize));
     return response;
+}
+
+QByteArray imageResponse(const QByteArray& image) {
+    return imageResponseHeader(image.size()) + image;
 }
 
 } // namespace vellumo

@@ -22,6 +22,8 @@ ImageRequest readImageRequest(const QByteArray& received);
 
 /// The whole HTTP response that carries the image, byte for byte as clients expect it.
 QByteArray imageResponse(const QByteArray& image);
+/// The response up to the image itself.
+QByteArray imageResponseHeader(qint64 imageSize);
 
 /// The body length a response header (without its closing blank line) announces: it must be
 /// a "200" with a Content-Length of at most the picture cap; an error for anything else.

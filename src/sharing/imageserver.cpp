@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace vellumo {
 
 namespace {
@@ -14,13 +16,19 @@ const char* const kReceived = "vellumoReceived";
 const char* const kRequest = "vellumoRequest";
 
 void closeNow(QTcpSocket* client) {
+    // Reset, not closed: what the kernel still holds for a stalled reader is freed at once.
+    const linger reset{1, 0};
+    if (const qintptr fd = client->socketDescriptor(); fd >= 0)
+        ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     client->abort();
     client->deleteLater();
 }
 } // namespace
 
-ImageServer::ImageServer(ShareAddresses addresses, std::function<bool()> serving, int idleLimitMs, QObject* parent)
-    : QObject(parent), m_addresses(std::move(addresses)), m_serving(std::move(serving)), m_idleLimitMs(idleLimitMs) {
+ImageServer::ImageServer(ShareAddresses addresses, std::function<bool()> serving, int idleLimitMs,
+                         int transferLimitMs, QObject* parent)
+    : QObject(parent), m_addresses(std::move(addresses)), m_serving(std::move(serving)), m_idleLimitMs(idleLimitMs),
+      m_transferLimitMs(transferLimitMs) {
     connect(&m_server, &QTcpServer::newConnection, this, &ImageServer::accept);
 }
 
@@ -50,9 +58,26 @@ void ImageServer::share(const QByteArray& image, const QString& owner) {
     m_owner = owner;
 }
 
+bool ImageServer::mayAccept(const QTcpSocket* client) const {
+    int total = 0;
+    int fromAddress = 0;
+    for (const QTcpSocket* open : m_server.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
+        if (open == client || open->state() != QAbstractSocket::ConnectedState)
+            continue;
+        ++total;
+        fromAddress += open->peerAddress().isEqual(client->peerAddress(), QHostAddress::TolerantConversion);
+    }
+    return total < kMaxConnections && fromAddress < kMaxPerAddress;
+}
+
 void ImageServer::accept() {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
+        if (!mayAccept(client)) {
+            closeNow(client);
+            continue;
+        }
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        QTimer::singleShot(m_transferLimitMs, client, [client] { closeNow(client); });
         connect(client, &QTcpSocket::readyRead, this, [this, client] { onData(client); });
         // A client that has not asked for the image in time is closed; one being served stays.
         QTimer::singleShot(m_idleLimitMs, client, [client] {
@@ -80,7 +105,9 @@ void ImageServer::onData(QTcpSocket* client) {
         closeNow(client);
         return;
     }
-    client->write(imageResponse(m_image));
+    client->write(imageResponseHeader(m_image.size()));
+    // Written whole as its own chunk, the socket's buffer shares the bytes with every other one.
+    client->write(m_image);
     client->disconnectFromHost();
 }
 

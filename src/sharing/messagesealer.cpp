@@ -1,7 +1,5 @@
 #include "sharing/messagesealer.h"
 
-#include "settings/gbk.h"
-
 #include <sodium.h>
 
 #include <cstring>
@@ -11,41 +9,36 @@ namespace vellumo {
 namespace {
 
 constexpr size_t kNonceBytes = crypto_secretbox_NONCEBYTES;
-constexpr size_t kTimeBytes = 8;
+constexpr qsizetype kHeaderBytes = 8 + 8 + 4; // time, run, text length
 
-void putTime(unsigned char* out, qint64 ms) {
-    const auto value = static_cast<quint64>(ms);
-    for (size_t i = 0; i < kTimeBytes; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * (kTimeBytes - 1 - i)));
+void putNumber(char* out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<char>(value >> (8 * (bytes - 1 - i)));
 }
 
-qint64 getTime(const unsigned char* in) {
+quint64 getNumber(const char* in, int bytes) {
     quint64 value = 0;
-    for (size_t i = 0; i < kTimeBytes; ++i)
-        value = (value << 8) | in[i];
-    return static_cast<qint64>(value);
-}
-
-bool sodiumReady() {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | static_cast<unsigned char>(in[i]);
+    return value;
 }
 
 } // namespace
 
-static_assert(kNonceBytes == 24);
+static_assert(kNonceBytes == std::tuple_size_v<NonceCache::Nonce>);
 
-MessageSealer::MessageSealer(const QString& keyText) {
-    sodiumReady();
-    const QByteArray bytes = gbk::encode(keyText);
-    crypto_generichash(m_key.data(), m_key.size(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()), nullptr, 0);
+MessageSealer::MessageSealer(const ShareKey& key) : m_key(key) {
+    if (sodium_init() < 0)
+        m_key.fill(0);
 }
 
-QByteArray MessageSealer::seal(const QByteArray& text, qint64 nowMs) const {
-    QByteArray plain(qsizetype(kTimeBytes), '\0');
-    putTime(reinterpret_cast<unsigned char*>(plain.data()), nowMs);
-    plain += text;
+QByteArray MessageSealer::seal(const QByteArray& text, qint64 nowMs, quint64 run) const {
+    const qsizetype used = kHeaderBytes + text.size();
+    QByteArray plain((used + kPadding - 1) / kPadding * kPadding, '\0');
+    putNumber(plain.data(), static_cast<quint64>(nowMs), 8);
+    putNumber(plain.data() + 8, run, 8);
+    putNumber(plain.data() + 16, static_cast<quint64>(text.size()), 4);
+    std::memcpy(plain.data() + kHeaderBytes, text.constData(), size_t(text.size()));
     QByteArray sealed(qsizetype(kNonceBytes + crypto_secretbox_MACBYTES) + plain.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(out, kNonceBytes);
@@ -54,32 +47,36 @@ QByteArray MessageSealer::seal(const QByteArray& text, qint64 nowMs) const {
     return sealed;
 }
 
-void MessageSealer::forgetOldNonces(qint64 nowMs) {
-    for (auto it = m_seen.begin(); it != m_seen.end();)
-        it = nowMs > it->second ? m_seen.erase(it) : std::next(it);
+Result<OpenedMessage> MessageSealer::openMessage(const QByteArray& datagram, qint64 nowMs) {
+    using R = Result<OpenedMessage>;
+    constexpr qsizetype kOverhead = kNonceBytes + crypto_secretbox_MACBYTES;
+    if (datagram.size() > kMaxDatagramBytes)
+        return R::failure(QStringLiteral("过大"));
+    if (datagram.size() < kOverhead + kHeaderBytes)
+        return R::failure(QStringLiteral("过短"));
+    const auto* in = reinterpret_cast<const unsigned char*>(datagram.constData());
+    QByteArray plain(datagram.size() - kOverhead, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), in + kNonceBytes,
+                                   static_cast<unsigned long long>(datagram.size() - kNonceBytes), in, m_key.data()) != 0)
+        return R::failure(kCannotOpen);
+    const auto sent = static_cast<qint64>(getNumber(plain.constData(), 8));
+    const auto length = static_cast<qsizetype>(getNumber(plain.constData() + 16, 4));
+    if (length > plain.size() - kHeaderBytes)
+        return R::failure(QStringLiteral("长度不符"));
+    if (sent < nowMs - kFreshnessMs || sent > nowMs + kFreshnessMs)
+        return R::failure(QStringLiteral("时间不符"));
+    NonceCache::Nonce nonce;
+    std::memcpy(nonce.data(), in, kNonceBytes);
+    if (!m_seen.accept(nonce, sent, nowMs))
+        return R::failure(QStringLiteral("重放"));
+    return OpenedMessage{plain.mid(kHeaderBytes, length), getNumber(plain.constData() + 8, 8)};
 }
 
 Result<QByteArray> MessageSealer::open(const QByteArray& datagram, qint64 nowMs) {
-    constexpr qsizetype kOverhead = kNonceBytes + crypto_secretbox_MACBYTES + kTimeBytes;
-    if (datagram.size() > kMaxDatagramBytes)
-        return Result<QByteArray>::failure(QStringLiteral("过大"));
-    if (datagram.size() < kOverhead)
-        return Result<QByteArray>::failure(QStringLiteral("过短"));
-    const auto* in = reinterpret_cast<const unsigned char*>(datagram.constData());
-    QByteArray plain(datagram.size() - qsizetype(kNonceBytes + crypto_secretbox_MACBYTES), '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), in + kNonceBytes,
-                                   static_cast<unsigned long long>(datagram.size() - kNonceBytes), in, m_key.data()) != 0)
-        return Result<QByteArray>::failure(QStringLiteral("无法解密"));
-    const qint64 sent = getTime(reinterpret_cast<const unsigned char*>(plain.constData()));
-    if (sent < nowMs - kFreshnessMs || sent > nowMs + kFreshnessMs)
-        return Result<QByteArray>::failure(QStringLiteral("时间不符"));
-    forgetOldNonces(nowMs);
-    Nonce nonce;
-    std::memcpy(nonce.data(), in, kNonceBytes);
-    // Kept for as long as its time would still be accepted.
-    if (!m_seen.emplace(nonce, sent + kFreshnessMs).second)
-        return Result<QByteArray>::failure(QStringLiteral("重放"));
-    return plain.mid(qsizetype(kTimeBytes));
+    Result<OpenedMessage> opened = openMessage(datagram, nowMs);
+    if (!opened)
+        return Result<QByteArray>::failure(opened.error());
+    return opened.value().text;
 }
 
 } // namespace vellumo

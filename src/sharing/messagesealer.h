@@ -1,43 +1,51 @@
 #pragma once
 
 #include "platform/result.h"
+#include "sharing/noncecache.h"
+#include "sharing/sharekey.h"
 
 #include <QByteArray>
 #include <QString>
-#include <array>
-#include <map>
 
 namespace vellumo {
 
-/// The share key every installation knows unless "共享密钥" names another.
-inline const QString kDefaultShareKey = QStringLiteral("Vm4qT7");
+/// Largest datagram looked at; anything bigger is dropped unread. Well below what UDP carries,
+/// so that the check is reached, and well above the largest message (a bounded host reply).
+inline constexpr qsizetype kMaxDatagramBytes = 8 * 1024;
 
-/// Largest datagram looked at; anything bigger is dropped unread.
-inline constexpr qsizetype kMaxDatagramBytes = 64 * 1024;
+/// A message as it came out of its envelope.
+struct OpenedMessage {
+    QByteArray text;
+    /// The host run the message belongs to (see ShareNode).
+    quint64 run = 0;
+};
 
 /// Seals share messages with libsodium's secretbox (authenticated encryption) and opens them.
 ///
-/// The key is BLAKE2b-256 of the GBK bytes of the key text. A sealed datagram is a random nonce
-/// followed by the box of the sender's time (milliseconds since the epoch) and the message text.
-/// Opening refuses, with a reason for the debug log: oversized or short datagrams, anything that
-/// fails authentication, a time more than five minutes away from ours, and a nonce already seen
-/// within the last five minutes (a replay).
+/// A sealed datagram is a random nonce followed by the box of the sender's time (milliseconds
+/// since the epoch), the host run, the text's length, the text and zero padding to a multiple
+/// of 256 bytes, so that its size tells little about what it holds. Opening refuses, with a
+/// reason for the debug log: oversized or short datagrams, anything that fails authentication,
+/// a time more than five minutes away from ours, and a nonce already seen (NonceCache).
 class MessageSealer {
 public:
-    explicit MessageSealer(const QString& keyText);
+    explicit MessageSealer(const ShareKey& key);
 
-    QByteArray seal(const QByteArray& text, qint64 nowMs) const;
+    QByteArray seal(const QByteArray& text, qint64 nowMs, quint64 run = 0) const;
+    Result<OpenedMessage> openMessage(const QByteArray& datagram, qint64 nowMs);
+    /// The text alone.
     Result<QByteArray> open(const QByteArray& datagram, qint64 nowMs);
 
+    const NonceCache& nonces() const { return m_seen; }
+
+    /// The reason given for a datagram that does not open with this key.
+    inline static const QString kCannotOpen = QStringLiteral("无法解密");
     static constexpr qint64 kFreshnessMs = 5 * 60 * 1000;
+    static constexpr qsizetype kPadding = 256;
 
 private:
-    using Nonce = std::array<unsigned char, 24>;
-    void forgetOldNonces(qint64 nowMs);
-
-    std::array<unsigned char, 32> m_key{};
-    /// Nonces of accepted messages, with the last moment their sending time stays fresh.
-    std::map<Nonce, qint64> m_seen;
+    ShareKey m_key{};
+    NonceCache m_seen{kFreshnessMs};
 };
 
 } // namespace vellumo

@@ -9,6 +9,7 @@
 #include "sharing/randomname.h"
 #include "sharing/sharenode.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace vellumo {
@@ -43,12 +44,17 @@ void RemoteScan::run(const RemoteScanFields& fields) {
         return;
     }
     const HostList::Host& entry = m_c.node.hosts().host(host);
+    if (entry.locked()) {
+        showError(m_c.prompts, QCoreApplication::translate("RemoteScan", "该共享主机需要共享密码：请刷新后输入"));
+        return;
+    }
     const QString hostAddress = entry.address;
     const int transferPort = entry.transferPort;
     ScanRequest request{m_c.node.endpoint(m_c.node.chosenAddress), remoteScannerName(fields.entryText),
                         fields.widthMm, fields.heightMm, fields.dpi, fields.colourValue};
-    m_c.node.send(hostAddress, entry.commandPort, request);
+    m_c.node.expectReplyFrom(hostAddress);
     m_c.node.setReplyCode(ShareNode::kNoReply);
+    m_c.node.sendToHost(host, request);
     m_view.show(true);
     m_view.enableWindow(false);
     m_view.status(Tr::tr("等待响应"));

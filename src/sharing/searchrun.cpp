@@ -2,6 +2,7 @@
 
 #include "platform/pump.h"
 #include "sharing/sharenode.h"
+#include "sharing/shareprobe.h"
 
 namespace vellumo {
 
@@ -33,12 +34,12 @@ bool runSearch(ShareNode& node, Pump& pump, const ChooseNetwork& chooseNetwork,
         return false;
     node.chosenAddress = *chosen;
     const QString prefix = chosen->left(chosen->lastIndexOf(QLatin1Char('.')) + 1);
-    const QByteArray sealed = node.seal(composeMessage(DiscoveryRequest{node.endpoint(*chosen)}));
+    const QByteArray probe = composeProbe(node.endpoint(*chosen));
     for (int i = 1; i <= 254; ++i) {
         const QString peer = prefix + QString::number(i);
         if (peer != *chosen) {
             for (const int port : {ShareNode::kCommandPort, ShareNode::kSecondCommandPort}) {
-                node.sendSealed(peer, port, sealed);
+                node.sendDatagram(peer, port, probe);
                 pump.dispatch();
                 pause(pump, kSendPauseMs);
             }

@@ -61,6 +61,26 @@ void ShareHost::onScanRequest(const ScanRequest& request) {
         state.hostState = kIdle;
         reply(m_client, replycode::kFailed);
     }
+    Q_EMIT servingChanged();
+}
+
+QString ShareHost::servedClient() const {
+    return m_c.document.scan().hostState == kServing ? m_client.address : QString();
+}
+
+void ShareHost::abandon() {
+    m_c.document.scan().hostState = kIdle;
+    m_abandoned = true;
+    m_c.scanner.cancel();
+}
+
+void ShareHost::stop() {
+    if (m_c.document.scan().hostState != kServing)
+        return;
+    m_wait.stop();
+    abandon();
+    reply(m_client, replycode::kFailed);
+    Q_EMIT servingChanged();
 }
 
 bool ShareHost::startScan(const DeviceEntry& entry, const ScanRequest& request) {
@@ -91,6 +111,7 @@ void ShareHost::onPageHandled(const Acquisition& acquisition, const QImage& page
     m_server.share(encodeBmp(page), m_client.address);
     m_c.document.scan().hostState = kIdle;
     reply(m_client, replycode::kImageReady);
+    Q_EMIT servingChanged();
 }
 
 void ShareHost::onWaitFinished(PageWait::Outcome outcome) {
@@ -98,11 +119,10 @@ void ShareHost::onWaitFinished(PageWait::Outcome outcome) {
         return;
     // No image in time, or the acquisition ended without one: idle again; a late image is dropped.
     m_c.document.scan().hostState = kIdle;
-    if (outcome == PageWait::Outcome::TimedOut) {
-        m_abandoned = true;
-        m_c.scanner.cancel();
-    }
+    if (outcome == PageWait::Outcome::TimedOut)
+        abandon();
     reply(m_client, replycode::kFailed);
+    Q_EMIT servingChanged();
 }
 
 } // namespace vellumo

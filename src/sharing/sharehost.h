@@ -47,12 +47,22 @@ public:
     /// The local device-list entry a request may scan on: shared in "共享机器" and listed; without
     /// a name, the first such entry.
     std::optional<DeviceEntry> sharedEntry(const QString& scanner = {}) const;
+    /// Ends a client's scan under way (sharing turned off): the scanner is told to stop, the
+    /// client is answered "-1", and an image still delivered is discarded.
+    void stop();
+    /// The address of the client whose scan runs now; empty when none does.
+    QString servedClient() const;
+
+signals:
+    /// A client's scan started or ended (see servedClient).
+    void servingChanged();
 
 private:
     void reply(const ShareEndpoint& to, qint16 code);
     bool startScan(const DeviceEntry& entry, const ScanRequest& request);
     void onPageHandled(const Acquisition& acquisition, const QImage& page);
     void onWaitFinished(PageWait::Outcome outcome);
+    void abandon();
 
     Collaborators m_c;
     DeviceList m_devices;

@@ -3,10 +3,12 @@
 #include "platform/tr.h"
 #include "updates/weblink.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,11 +39,16 @@ QUrl redirectTarget(QNetworkReply* reply) {
     return location.isEmpty() ? QUrl() : reply->url().resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
 }
 
-QNetworkReply* get(QNetworkAccessManager& network, const QUrl& url, FetchLimits limits, QObject* context,
-                   FetchDone done, int redirects);
+QNetworkReply* get(QNetworkAccessManager& network, const QUrl& url, FetchLimits limits, QDeadlineTimer deadline,
+                   QObject* context, FetchDone done, int redirects);
 
-void watchReply(QNetworkReply* reply, FetchLimits limits, QObject* context, FetchDone done, int redirects) {
+void watchReply(QNetworkReply* reply, FetchLimits limits, QDeadlineTimer deadline, QObject* context, FetchDone done,
+                int redirects) {
     auto transfer = std::make_shared<Transfer>();
+    // A server that trickles a byte now and then never meets the idle limit; this ends it.
+    if (!deadline.isForever())
+        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), reply,
+                           [reply, transfer] { refuse(reply, *transfer, QStringLiteral("超时")); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [reply, transfer, limits] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits.maxBytes)
@@ -53,7 +60,8 @@ void watchReply(QNetworkReply* reply, FetchLimits limits, QObject* context, Fetc
             refuse(reply, *transfer, Tr::tr("内容过大"));
     });
     QObject::connect(reply, &QNetworkReply::finished, context,
-                     [&network = *reply->manager(), reply, transfer, limits, context, done = std::move(done), redirects] {
+                     [&network = *reply->manager(), reply, transfer, limits, deadline, context, done = std::move(done),
+                      redirects] {
         reply->deleteLater();
         if (!transfer->refusal.isEmpty())
             return done(Result<QByteArray>::failure(transfer->refusal));
@@ -64,7 +72,7 @@ void watchReply(QNetworkReply* reply, FetchLimits limits, QObject* context, Fetc
             const QString why = redirectRefusal(reply->url(), target, redirects + 1);
             if (!why.isEmpty())
                 return done(Result<QByteArray>::failure(why));
-            get(network, target, limits, context, done, redirects + 1);
+            get(network, target, limits, deadline, context, done, redirects + 1);
             return;
         }
         transfer->body += reply->read(limits.maxBytes + 1 - transfer->body.size());
@@ -75,13 +83,13 @@ void watchReply(QNetworkReply* reply, FetchLimits limits, QObject* context, Fetc
 }
 
 /// Redirects are followed here, one request per hop, so that every hop is checked the same way.
-QNetworkReply* get(QNetworkAccessManager& network, const QUrl& url, FetchLimits limits, QObject* context,
-                   FetchDone done, int redirects) {
+QNetworkReply* get(QNetworkAccessManager& network, const QUrl& url, FetchLimits limits, QDeadlineTimer deadline,
+                   QObject* context, FetchDone done, int redirects) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(limits.idleTimeoutMs);
     QNetworkReply* reply = network.get(request);
-    watchReply(reply, limits, context, std::move(done), redirects);
+    watchReply(reply, limits, deadline, context, std::move(done), redirects);
     return reply;
 }
 
@@ -106,7 +114,9 @@ QNetworkReply* fetch(QNetworkAccessManager& network, const QUrl& url, FetchLimit
         }, Qt::QueuedConnection);
         return nullptr;
     }
-    return get(network, url, limits, context, std::move(done), 0);
+    const QDeadlineTimer deadline =
+        limits.overallTimeoutMs > 0 ? QDeadlineTimer(limits.overallTimeoutMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    return get(network, url, limits, deadline, context, std::move(done), 0);
 }
 
 } // namespace vellumo

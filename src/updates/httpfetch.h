@@ -17,6 +17,7 @@ namespace vellumo {
 struct FetchLimits {
     qint64 maxBytes = 0;   ///< a longer body is refused (declared or received)
     int idleTimeoutMs = 0; ///< gives up when nothing arrives for this long
+    int overallTimeoutMs = 0; ///< gives up when the whole fetch, redirects included, takes longer; 0: no limit
 };
 
 /// At most this many redirects are followed, and never from https to http.

@@ -33,7 +33,7 @@ UpdateCheck::UpdateCheck(UpdateAddresses addresses, QString scratchFolder, QObje
     : QObject(parent), m_addresses(std::move(addresses)), m_scratch(std::move(scratchFolder)) {}
 
 void UpdateCheck::fetchInto(const QUrl& url, qint64 maxBytes, std::function<void(const Result<QByteArray>&)> done) {
-    fetch(m_network, url, {maxBytes, scaledMs(kIdleTimeoutMs)}, this, std::move(done));
+    fetch(m_network, url, {maxBytes, scaledMs(kIdleTimeoutMs), scaledMs(kOverallTimeoutMs)}, this, std::move(done));
 }
 
 UpdateOutcome UpdateCheck::judge(const Result<QByteArray>& fetched, std::optional<UpdatePage>& page) {

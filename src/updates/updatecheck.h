@@ -33,6 +33,8 @@ class UpdateCheck final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kIdleTimeoutMs = 10000;
+    /// However slowly bytes keep coming, a fetch ends after this.
+    static constexpr int kOverallTimeoutMs = 60000;
     /// Promotion pictures bigger than this, in bytes or on either side, are left out undecoded.
     static constexpr qint64 kMaxPictureBytes = 2 * 1024 * 1024;
     static constexpr int kMaxPictureSide = 2048;

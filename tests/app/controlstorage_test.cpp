@@ -160,6 +160,23 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Controls, ControlWrites, ::testing::ValuesIn(kWriteCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
+// A tick the settings file did not take is taken back, with a message, instead of staying on
+// until the next start shows it off.
+TEST(ControlWrites, ACheckThatCannotBeStoredIsUntickedAndSaidSo) {
+    SettledWindow w;
+    const QString file = w.home.program() + QStringLiteral("/boot.ini");
+    ASSERT_TRUE(QFile::remove(file));
+    // A link to nowhere: every write fails, also for root.
+    ASSERT_TRUE(QFile::link(w.home.program() + QStringLiteral("/missing/boot.ini"), file));
+    QAction* autoSave = w.menus().items().autoSave;
+    ASSERT_FALSE(autoSave->isChecked());
+    autoSave->trigger();
+    EXPECT_FALSE(autoSave->isChecked());
+    ASSERT_EQ(w.prompts.shown.size(), 1u);
+    EXPECT_TRUE(w.prompts.shown[0].text.startsWith(QStringLiteral("设置无法保存："))) << w.prompts.shown[0].text.toStdString();
+    EXPECT_EQ(w.prompts.shown[0].icon, PromptIcon::Error);
+}
+
 TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
     SettledWindow w;
     w.devices().deviceList()->addItem(QStringLiteral("demo"), 0);

@@ -2,12 +2,15 @@
 #include "sharing/imagedownload.h"
 #include "sharing/imagerequest.h"
 #include "sharing/imageserver.h"
+#include "imaging/picturefile.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace vellumo::test {
 namespace {
@@ -90,6 +93,25 @@ TEST(ImageDownload, TakesExactlyTheAnnouncedBodyOfAnImageResponse) {
     EXPECT_EQ(got.value(), "BM1234");
 }
 
+// A host that announces the largest picture and then sends a trickle costs the client the
+// trickle, not the announcement.
+TEST(ImageDownload, HoldsMemoryOnlyForWhatArrived) {
+    const QByteArray header = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kMaxPictureFileBytes) + "\r\n\r\n";
+    CannedServer server(header + "BM", QByteArray());
+    ImageDownload download(ShareAddresses::fixed({"127.0.0.3"}));
+    bool ended = false;
+    QObject::connect(&download, &ImageDownload::ended, [&] { ended = true; });
+    ASSERT_TRUE(download.start("127.0.0.2", 3050));
+    qsizetype held = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        held = std::max(held, download.heldBytes());
+        return ended;
+    }, 5000));
+    EXPECT_FALSE(download.result().ok());
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 64 * 1024);
+}
+
 TEST(ImageRequest, OnlyTheImageLineWithinTheLimitCounts) {
     EXPECT_EQ(readImageRequest(kRequest), ImageRequest::Image);
     EXPECT_EQ(readImageRequest("xxGET / HTTP/1.1"), ImageRequest::Image);
@@ -157,6 +179,59 @@ TEST_F(ImageServerOnLoopback, EveryOtherVisitIsClosedWithoutAByte) {
     // The server still answers its owner afterwards.
     serving = true;
     EXPECT_EQ(visit("127.0.0.3", kRequest).received, imageResponse(image));
+}
+
+/// Connections from loopback addresses that send nothing; `open()` tells which are still open.
+struct Crowd {
+    explicit Crowd(const QStringList& from) {
+        for (const QString& address : from) {
+            auto& socket = sockets.emplace_back(std::make_unique<QTcpSocket>());
+            EXPECT_TRUE(socket->bind(QHostAddress(address)));
+            socket->connectToHost(QHostAddress("127.0.0.2"), 3050);
+        }
+    }
+    /// Once the server has had time to close what it refuses.
+    std::vector<bool> open(QtPump& pump) {
+        pump.waitWhile([] { return true; }, 300, 1);
+        std::vector<bool> states;
+        for (const auto& socket : sockets)
+            states.push_back(socket->state() == QAbstractSocket::ConnectedState);
+        return states;
+    }
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+};
+
+// More connections than the limits allow, from one address and in all, are closed at once;
+// the ones within them wait for their idle limit as before.
+TEST(ImageServerLimits, ConnectionsArePerAddressAndInAllBounded) {
+    QtPump pump;
+    ImageServer server{ShareAddresses::fixed({"127.0.0.2"}), [] { return true; }, 10000};
+    ASSERT_TRUE(server.listen(3050));
+    static_assert(ImageServer::kMaxPerAddress == 2 && ImageServer::kMaxConnections == 8);
+    Crowd sameAddress({"127.0.0.3", "127.0.0.3", "127.0.0.3"});
+    EXPECT_EQ(sameAddress.open(pump), (std::vector<bool>{true, true, false}));
+    Crowd others({"127.0.0.4", "127.0.0.4", "127.0.0.5", "127.0.0.5", "127.0.0.6", "127.0.0.6", "127.0.0.7"});
+    EXPECT_EQ(others.open(pump), (std::vector<bool>{true, true, true, true, true, true, false}));
+}
+
+// A client that asks and then reads only a trickle is closed at the transfer limit.
+TEST(ImageServerLimits, AStalledTransferIsClosedAtItsLimit) {
+    QtPump pump;
+    ImageServer server{ShareAddresses::fixed({"127.0.0.2"}), [] { return true; }, 10000, 500};
+    ASSERT_TRUE(server.listen(3050));
+    server.share(QByteArray(64 * 1024 * 1024, 'p'), "127.0.0.3");
+    QTcpSocket reader;
+    reader.setReadBufferSize(4096);
+    ASSERT_TRUE(reader.bind(QHostAddress("127.0.0.3")));
+    reader.connectToHost(QHostAddress("127.0.0.2"), 3050);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QAbstractSocket::ConnectedState; }, 3000));
+    reader.write(kRequest);
+    bool closed = false;
+    QObject::connect(&reader, &QTcpSocket::disconnected, [&] { closed = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        reader.read(1024);
+        return closed;
+    }, 8000));
 }
 
 TEST_F(ImageServerOnLoopback, TheDownloadReadsTheImageFromTheOwnersAddress) {

@@ -104,6 +104,37 @@ TEST(HostList, AKnownAddressIsReplacedInPlace) {
     EXPECT_EQ(remoteScannerName(entries[2].text), "C");
 }
 
+// Forged replies from thousands of addresses, with many long names, cannot grow the list
+// past its bound; a locked host's kept reply is bounded too, and an open host stays open.
+TEST(HostList, StaysBoundedUnderForgedReplies) {
+    HostList hosts;
+    const DiscoveryReply forged{{}, QStringList(1000, QString(5000, QLatin1Char('n'))), QString(100000, 's')};
+    for (int i = 0; i < 4000; ++i) {
+        const QString address = QStringLiteral("10.%1.%2.1").arg(i / 256).arg(i % 256);
+        if (i % 2) {
+            DiscoveryReply reply = forged;
+            reply.host = {address, 2030, 3550};
+            hosts.update(reply);
+        } else {
+            hosts.lock(address, 2030, QByteArray(HostList::kMaxSealedReply, 'x'));
+        }
+    }
+    ASSERT_EQ(hosts.size(), HostList::kMaxHosts);
+    qsizetype characters = 0;
+    for (int n = 1; n <= hosts.size(); ++n) {
+        const HostList::Host& host = hosts.host(n);
+        EXPECT_LE(host.scanners.size(), HostList::kMaxScanners);
+        characters += host.shareName.size() + host.sealedReply.size();
+        for (const QString& scanner : host.scanners)
+            characters += scanner.size();
+    }
+    EXPECT_LE(characters, qsizetype(HostList::kMaxHosts) * (HostList::kMaxScanners + 1) * HostList::kMaxNameLength +
+                              qsizetype(HostList::kMaxHosts) * HostList::kMaxSealedReply);
+    EXPECT_FALSE(hosts.lock("10.0.0.2", 2030, QByteArray(HostList::kMaxSealedReply + 1, 'x')));
+    EXPECT_FALSE(hosts.lock("10.0.1.1", 2030, "x")) << "an open host is not locked by a reply it cannot open";
+    EXPECT_FALSE(hosts.host(hosts.find("10.0.1.1")).locked());
+}
+
 // The stand-in name of a download that cannot replace "download.bmp".
 TEST(RandomName, SixDigitsOrCapitalsFreshEachTime) {
     const QRegularExpression shape(QStringLiteral("^[0-9A-Z]{6}$"));

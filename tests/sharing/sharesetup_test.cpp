@@ -65,6 +65,30 @@ TEST_F(ShareSetup, ListsLocalScannersWithTheSharedOnesTickedAndStoresTheTicked) 
     EXPECT_EQ(machine.window->shareName(), "新名");
 }
 
+// Turning sharing on the first time makes the password; the window shows it and makes a new one.
+TEST_F(ShareSetup, SharingOnMakesAPasswordTheWindowShowsAndRenews) {
+    EXPECT_EQ(machine.settings.find("共享密钥"), std::nullopt);
+    machine.window->menus().items().shareScanner->setChecked(true);
+    const QString made = machine.settings.text("共享密钥");
+    ASSERT_EQ(made.size(), 19);
+    machine.window->menus().items().shareScanner->setChecked(false);
+    machine.window->menus().items().shareScanner->setChecked(true);
+    EXPECT_EQ(machine.settings.text("共享密钥"), made) << "made once";
+
+    QString shown;
+    QString renewed;
+    whenOpen<ShareSetupDialog>([&](ShareSetupDialog& dialog) {
+        shown = dialog.passwordField()->text();
+        findButton(&dialog, QStringLiteral("生成新密码"))->click();
+        renewed = dialog.passwordField()->text();
+        findButton(&dialog, QStringLiteral("确定"))->click();
+    });
+    machine.window->menus().items().shareSetup->trigger();
+    EXPECT_EQ(shown, made);
+    EXPECT_NE(renewed, made);
+    EXPECT_EQ(machine.settings.text("共享密钥"), renewed);
+}
+
 TEST_F(ShareSetup, AnEmptyNameBeforeAnySearchLeavesNoNameInEffect) {
     machine.window->sharing().applySetup(QString(), {});
     EXPECT_EQ(machine.window->shareName(), "");
@@ -82,7 +106,7 @@ TEST_F(ShareSetup, EveryControlIsReachableByItsCaption) {
             if (node && node->role() != QAccessible::StaticText)
                 names << node->text(QAccessible::Name);
         }
-        const QStringList captions = dialog == &setup ? QStringList{"设置共享名：", "设置共享设备", "确定"}
+        const QStringList captions = dialog == &setup ? QStringList{"设置共享名：", "设置共享设备", "共享密码：", "生成新密码", "确定"}
                                                       : QStringList{"请选择网络：", "确定"};
         for (const QString& caption : captions)
             EXPECT_TRUE(names.contains(caption)) << caption.toStdString();

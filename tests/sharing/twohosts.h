@@ -42,15 +42,20 @@ inline std::unique_ptr<FakeScanner> fakeScanner(const QString& source) {
 
 inline const QString kHostAddress = QStringLiteral("127.0.0.2");
 inline const QString kClientAddress = QStringLiteral("127.0.0.3");
-inline const QString kShared = QStringLiteral("共享=1\n共享名=前台\n共享机器=Demo A\x01\n");
+/// The host's share password, and the client's settings line that remembers it.
+inline const QString kPassword = QStringLiteral("abcd-efgh-jkmn-pqrs");
+inline const QString kHostPassword = QStringLiteral("共享密钥=") + kPassword + "\n";
+inline const QString kRemembered = QStringLiteral("共享密码127.0.0.2=") + kPassword + "\n";
+inline const QString kShared = QStringLiteral("共享=1\n共享名=前台\n共享机器=Demo A\x01\n") + kHostPassword;
 inline const QString kRemoteEntry = QStringLiteral("前台") + QChar(5) + QStringLiteral("Demo A");
 
 /// A host sharing "Demo A" on 127.0.0.2 and a searching client on 127.0.0.3.
 class TwoHosts : public ::testing::Test {
 protected:
-    explicit TwoHosts(const QString& hostSettings = kShared, std::unique_ptr<Scanner> hostScanner = fakeScanner("Demo A"))
+    explicit TwoHosts(const QString& hostSettings = kShared, std::unique_ptr<Scanner> hostScanner = fakeScanner("Demo A"),
+                      const QString& clientSettings = kRemembered)
         : host({kHostAddress}, hostSettings, std::move(hostScanner), pump),
-          client({kClientAddress}, QStringLiteral("搜索共享=1\n"), fakeScanner("Client scanner"), pump) {
+          client({kClientAddress}, QStringLiteral("搜索共享=1\n") + clientSettings, fakeScanner("Client scanner"), pump) {
         host.window->scanning().refresh();
     }
     /// "刷新" on the client: its own scanner, then the search.

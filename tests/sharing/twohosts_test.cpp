@@ -7,6 +7,9 @@
 #include "settings/gbk.h"
 #include "sharing/messagesealer.h"
 #include "sharing/sharemessage.h"
+#include "sharing/shareprobe.h"
+
+#include <sodium.h>
 
 #include <QAction>
 #include <QFile>
@@ -42,7 +45,7 @@ TEST_F(TwoHosts, SearchListsTheOtherHostsSharedScanners) {
 
 class TwoHostsNothingShared : public TwoHosts {
 protected:
-    TwoHostsNothingShared() : TwoHosts(QStringLiteral("共享=1\n")) {}
+    TwoHostsNothingShared() : TwoHosts(QStringLiteral("共享=1\n") + kHostPassword) {}
 };
 
 TEST_F(TwoHostsNothingShared, AnEmptySharedListGivesNoEntry) {
@@ -157,15 +160,19 @@ TEST_F(TwoHosts, AnEntryBeyondTheHostListIsRefusedAtOnce) {
     EXPECT_EQ(client.prompts.texts(), QStringList{"共享扫描仪溢出,错误代码：0x0102  1"});
 }
 
-/// Datagrams from a third machine on 127.0.0.4, sealed or not.
+/// Datagrams from a third machine on 127.0.0.4, sealed with a key of its choice.
 class Intruder {
 public:
-    Intruder() { socket.bind(QHostAddress("127.0.0.4"), 4000); }
+    explicit Intruder(const ShareKey& key = deriveShareKey(kPassword)) : sealer(key) {
+        socket.bind(QHostAddress("127.0.0.4"), 4000);
+    }
     void send(const QByteArray& datagram, const QString& to = kHostAddress) {
         socket.writeDatagram(datagram, QHostAddress(to), 2030);
     }
-    QByteArray sealed(const QByteArray& text) { return sealer.seal(text, FixedClock().now().toMSecsSinceEpoch()); }
-    /// The opened replies that arrived within the wait.
+    QByteArray sealed(const QByteArray& text, quint64 run) {
+        return sealer.seal(text, FixedClock().now().toMSecsSinceEpoch(), run);
+    }
+    /// The replies that arrived within the wait, opened ("unopened" when they do not open).
     QList<QByteArray> replies(QtPump& pump) {
         // Until a reply is in, or long enough that a loaded machine would have answered.
         pump.waitWhile([this] { return !socket.hasPendingDatagrams(); }, 100, 200);
@@ -179,44 +186,180 @@ public:
     }
 
     QUdpSocket socket;
-    MessageSealer sealer{kDefaultShareKey};
+    MessageSealer sealer;
 };
+
+const ShareEndpoint kIntruder{"127.0.0.4", 4000, 3050};
+
+ScanRequest scanRequest(const ShareEndpoint& from, const QString& scanner = "Demo A") {
+    return {from, scanner, "210", "297", "100", 2};
+}
+
+int droppedLines(Machine& machine) {
+    QFile log(machine.home.program() + "/ts.log");
+    return log.open(QIODevice::ReadOnly) ? int(gbk::decode(log.readAll()).count(QStringLiteral("丢弃共享消息"))) : -1;
+}
 
 TEST_F(TwoHosts, ForgedMutatedReplayedAndReflectedDatagramsChangeNothing) {
     host.window->menus().items().debug->trigger();
     // The client listens, so that anything reflected to it would show in its lists.
     ASSERT_TRUE(client.window->sharing().node().bindCommandPort(2030));
+    const quint64 run = host.window->sharing().node().run();
     Intruder intruder;
-    const QByteArray ownRequest = intruder.sealed(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}));
+    intruder.send(composeProbe(kIntruder));
+    ASSERT_EQ(intruder.replies(pump).size(), 1) << "a probe is answered";
+    // A holder of the password asks for a scanner that is not shared: answered, nothing scanned.
+    const QByteArray ownRequest = intruder.sealed(composeMessage(scanRequest(kIntruder, "Nope")), run);
     intruder.send(ownRequest);
-    ASSERT_EQ(intruder.replies(pump).size(), 1) << "a proper request is answered";
+    ASSERT_EQ(intruder.replies(pump), QList<QByteArray>{"@10@-1"});
 
-    QByteArray mutated = intruder.sealed(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}));
+    QByteArray mutated = intruder.sealed(composeMessage(scanRequest(kIntruder)), run);
     mutated[30] = char(mutated[30] ^ 1);
+    QByteArray longProbe = composeProbe(kIntruder) + '\0';
     const QByteArray bad[] = {
-        ownRequest,  // replayed
+        ownRequest, // replayed
         mutated,
-        MessageSealer(QStringLiteral("guess")).seal(composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}),
-                                                    FixedClock().now().toMSecsSinceEpoch()),
-        composeMessage(DiscoveryRequest{{"127.0.0.4", 4000, 3050}}),  // not sealed
-        QByteArray(70000, 'x'),
+        Intruder(deriveShareKey("guess")).sealed(composeMessage(scanRequest(kIntruder)), run),
+        composeMessage(scanRequest(kIntruder)), // not sealed
+        longProbe,
+        // Over the size check, yet small enough for a datagram to carry.
+        QByteArray(kMaxDatagramBytes + 1, 'x'),
+        // Of another run of the host.
+        intruder.sealed(composeMessage(scanRequest(kIntruder)), run + 1),
         // Reflection: the request names the client, so the answer would go to a third machine.
-        intruder.sealed(composeMessage(DiscoveryRequest{{kClientAddress, 2030, 3050}})),
-        intruder.sealed(composeMessage(ScanRequest{{kClientAddress, 2030, 3050}, "Demo A", "210", "297", "100", 2})),
+        composeProbe({kClientAddress, 2030, 3050}),
+        intruder.sealed(composeMessage(scanRequest({kClientAddress, 2030, 3050})), run),
     };
     for (const QByteArray& datagram : bad)
         intruder.send(datagram);
     // A forged host entry naming another address than its own never reaches the client's list.
-    intruder.send(intruder.sealed(composeDiscoveryReply({"127.0.0.9", 2030, 3550}, "X\x01", "fake")), kClientAddress);
+    intruder.send(intruder.sealed(composeDiscoveryReply({"127.0.0.9", 2030, 3550}, "X\x01", "fake"), 0), kClientAddress);
 
     EXPECT_TRUE(intruder.replies(pump).isEmpty());
     EXPECT_TRUE(host.fake().acquisitions.empty());
     EXPECT_EQ(host.window->document().scan().hostState, "0");
     EXPECT_EQ(client.window->sharing().node().hosts().size(), 0);
     EXPECT_EQ(client.window->sharing().node().replyCode(), ShareNode::kNoReply);
+    EXPECT_EQ(droppedLines(host), 9);
     QFile log(host.home.program() + "/ts.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_GE(gbk::decode(log.readAll()).count(QStringLiteral("丢弃共享消息")), 6);
+    const QString lines = gbk::decode(log.readAll());
+    for (const char* why : {"重放", "过大", "不是本次运行的请求", "地址不符"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(why))) << why;
+    EXPECT_FALSE(lines.contains(kPassword));
+}
+
+/// A client that does not know the host's password.
+class TwoHostsWithoutPassword : public TwoHosts {
+protected:
+    TwoHostsWithoutPassword() : TwoHosts(kShared, fakeScanner("Demo A"), QString()) {}
+};
+
+TEST_F(TwoHostsWithoutPassword, TheHostIsListedLockedUntilItsPasswordIsEntered) {
+    host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
+    client.prompts.textAnswers = {std::nullopt};
+    search();
+    ASSERT_EQ(client.prompts.shown.size(), 1u);
+    EXPECT_EQ(client.prompts.shown[0].text, "请输入共享密码");
+    EXPECT_EQ(client.prompts.shown[0].title, "127.0.0.2|");
+    EXPECT_EQ(clientEntries(), (QStringList{"Client scanner=0", "127.0.0.2（需要共享密码）=100"}));
+    // What a locked host's reply tells: that it is there, nothing of its scanners or name.
+    EXPECT_TRUE(client.window->sharing().node().hosts().host(1).scanners.isEmpty());
+    EXPECT_TRUE(client.window->sharing().node().hosts().host(1).shareName.isEmpty());
+
+    ASSERT_TRUE(client.choose(100));
+    client.prompts.shown.clear();
+    client.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_EQ(client.prompts.texts(), QStringList{"该共享主机需要共享密码：请刷新后输入"});
+    EXPECT_TRUE(host.fake().acquisitions.empty());
+    EXPECT_TRUE(client.window->document().currentImage().isNull());
+
+    // A wrong password is said to be wrong, and not remembered.
+    client.prompts.shown.clear();
+    client.prompts.textAnswers = {QStringLiteral("wrong-pass")};
+    search();
+    EXPECT_EQ(client.prompts.texts(), (QStringList{"请输入共享密码", "共享密码不正确：127.0.0.2"}));
+    EXPECT_EQ(client.settings.find("共享密码127.0.0.2"), std::nullopt);
+
+    client.prompts.shown.clear();
+    client.prompts.textAnswers = {kPassword};
+    search();
+    EXPECT_EQ(client.prompts.texts(), QStringList{"请输入共享密码"});
+    EXPECT_EQ(client.settings.text("共享密码127.0.0.2"), kPassword);
+    EXPECT_TRUE(clientEntries().contains(kRemoteEntry + "=100")) << clientEntries().join(" ").toStdString();
+
+    // Remembered: the next search asks nothing, and the scan works.
+    client.prompts.shown.clear();
+    search();
+    ASSERT_TRUE(client.choose(100));
+    client.window->pressMainButton(MainButton::PlainScan);
+    EXPECT_TRUE(client.prompts.shown.empty()) << client.prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(client.window->document().currentImage().size(), QSize(30, 40));
+}
+
+/// A host whose settings still name the key every copy once had.
+class RetiredKeyHost : public TwoHosts {
+protected:
+    RetiredKeyHost() : TwoHosts(QStringLiteral("共享=1\n共享机器=Demo A\x01\n共享密钥=Vm4qT7\n")) {}
+};
+
+ShareKey formerKey() {
+    ShareKey key{};
+    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>("Vm4qT7"), 6, nullptr, 0);
+    return key;
+}
+
+TEST_F(RetiredKeyHost, TheFormerDefaultKeyIsNoPasswordAndOpensNothing) {
+    const QString made = host.settings.text("共享密钥");
+    EXPECT_NE(made, "Vm4qT7");
+    EXPECT_EQ(made.size(), 19);
+    const quint64 run = host.window->sharing().node().run();
+    for (const ShareKey& key : {formerKey(), deriveShareKey("Vm4qT7")}) {
+        Intruder intruder(key);
+        intruder.send(composeProbe(kIntruder));
+        EXPECT_EQ(intruder.replies(pump), QList<QByteArray>{"unopened"});
+        intruder.send(intruder.sealed(composeMessage(scanRequest(kIntruder)), run));
+        EXPECT_TRUE(intruder.replies(pump).isEmpty());
+    }
+    EXPECT_TRUE(host.fake().acquisitions.empty());
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+}
+
+// A request captured before the host restarted is of another run and refused after it.
+TEST_F(TwoHosts, ARequestReplayedAfterARestartIsRefused) {
+    Intruder intruder;
+    const QByteArray captured =
+        intruder.sealed(composeMessage(scanRequest(kIntruder, "Nope")), host.window->sharing().node().run());
+    intruder.send(captured);
+    ASSERT_EQ(intruder.replies(pump), QList<QByteArray>{"@10@-1"});
+
+    host.window.reset();
+    host.window = std::make_unique<MainWindow>(host.services(pump, *host.scanner, QStringList{kHostAddress}));
+    host.window->scanning().refresh();
+    intruder.send(captured);
+    EXPECT_TRUE(intruder.replies(pump).isEmpty());
+    // The same request of the new run is answered, so it was the run that refused it.
+    intruder.send(intruder.sealed(composeMessage(scanRequest(kIntruder, "Nope")), host.window->sharing().node().run()));
+    EXPECT_EQ(intruder.replies(pump), QList<QByteArray>{"@10@-1"});
+}
+
+// The host names the client it scans for, and turning sharing off ends that scan.
+TEST_F(TwoHosts, TheHostShowsWhoScansAndSharingOffEndsIt) {
+    host.fake().silentWhenUnscripted = true;
+    Intruder client3;
+    host.window->sharing().host().onScanRequest(scanRequest(kIntruder));
+    EXPECT_EQ(host.window->windowTitle(), "Vellumo V4.5 共享已启动 正在为 127.0.0.4 扫描");
+    EXPECT_EQ(client3.replies(pump), QList<QByteArray>{"@10@10"});
+
+    host.window->menus().items().shareScanner->setChecked(false);
+    EXPECT_EQ(host.window->windowTitle(), "Vellumo V4.5 共享已启动");
+    EXPECT_EQ(host.window->document().scan().hostState, "0");
+    EXPECT_EQ(client3.replies(pump), QList<QByteArray>{"@10@-1"});
+    pump.waitWhile([] { return true; }, 100, 1);
+    EXPECT_FALSE(host.scanner->isBusy());
+    // A page the scanner still delivers goes nowhere.
+    Q_EMIT host.fake().imageEvent(FakeScanner::bmpPage(50, 60, Qt::blue));
+    EXPECT_TRUE(host.window->sharing().host().server().image().isEmpty());
 }
 
 class DemoHost : public TwoHosts {
@@ -226,7 +369,7 @@ protected:
         EXPECT_TRUE(used.ok()) << used.error().toStdString();
         return std::make_unique<SaneScanner>();
     }
-    DemoHost() : TwoHosts(QStringLiteral("共享=1\n"), demo()) {}
+    DemoHost() : TwoHosts(QStringLiteral("共享=1\n") + kHostPassword, demo()) {}
 };
 
 TEST_F(DemoHost, ARemoteScanOfTheDemoScannerLandsOnTheClientsBoard) {

@@ -3,7 +3,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -119,6 +122,22 @@ TEST(HttpFetch, GivesUpOnASilentServer) {
     f.start(server.url(QStringLiteral("/silent")), FetchLimits{1024, 300});
     EXPECT_FALSE(f.wait());
     EXPECT_EQ(server.requests(), QStringList{QStringLiteral("/silent")});
+}
+
+// A server that answers with a byte every 100 ms: never idle for long, never done.
+TEST(HttpFetch, GivesUpOnATricklingServerAtTheOverallLimit) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket* client = server.nextPendingConnection();
+        client->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        auto* drip = new QTimer(client);
+        QObject::connect(drip, &QTimer::timeout, client, [client] { client->write("x"); });
+        drip->start(100);
+    });
+    Fetcher f;
+    f.start(QUrl(QStringLiteral("http://127.0.0.1:%1/trickle").arg(server.serverPort())), FetchLimits{1024, 300, 1000});
+    EXPECT_FALSE(f.wait());
 }
 
 TEST(HttpFetch, AnAbandonedFetchNeverAnswers) {
