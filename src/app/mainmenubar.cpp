@@ -143,7 +143,7 @@ void MainMenuBar::connectStorage() {
             // A tick that was not stored would come back unticked at the next start: say so now.
             if (!FlagSetting(m_settings, *key).set(checked)) {
                 check->setChecked(!checked);
-                m_prompts.message(tr("设置无法保存：%1").arg(m_settings.file().path()), PromptIcon::Error);
+                m_prompts.message(Tr::tr("设置无法保存：%1").arg(m_settings.file().path()), PromptIcon::Error);
             }
         });
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,6 @@
 #include "sharing/hostlist.h"
 
+#include "platform/tr.h"
 #include "sharing/messagesealer.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ QVector<DeviceEntry> HostList::deviceEntries() const {
         const Host& host = m_hosts[i];
         if (host.locked())
             entries.push_back(
-                {QCoreApplication::translate("HostList", "%1（需要共享密码）").arg(host.address),
+                {Tr::tr("%1（需要共享密码）").arg(host.address),
                  (i + 1) * kRemoteEntryValue});
         for (const QString& scanner : host.scanners)
             entries.push_back({host.shareName + kNameJoint + scanner, (i + 1) * kRemoteEntryValue});

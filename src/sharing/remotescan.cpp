@@ -45,7 +45,7 @@ void RemoteScan::run(const RemoteScanFields& fields) {
     }
     const HostList::Host& entry = m_c.node.hosts().host(host);
     if (entry.locked()) {
-        showError(m_c.prompts, QCoreApplication::translate("RemoteScan", "该共享主机需要共享密码：请刷新后输入"));
+        showError(m_c.prompts, Tr::tr("该共享主机需要共享密码：请刷新后输入"));
         return;
     }
     const QString hostAddress = entry.address;
