@@ -5,8 +5,8 @@
 // is also fetched by curl from the client's address in the same run, as the yardstick for the
 // transfer. Run through bench/sharing_bench.sh.
 #include "app/mainwindow.h"
+#include "app/scanworkflow.h"
 #include "benchsupport.h"
-#include "document/pagedocument.h"
 #include "imaging/bmpcodec.h"
 #include "platform/qtpump.h"
 #include "platform/systemclock.h"
@@ -93,14 +93,16 @@ int runHost(const QByteArray& page) {
 double scanSeconds(MainWindow& window, int entryValue) {
     QComboBox* devices = window.devices().deviceList();
     devices->setCurrentIndex(devices->findData(entryValue));
-    PageDocument& document = window.document();
-    document.setCurrentImage(QImage());
+    bool shown = false;
+    const auto handled = QObject::connect(&window.scanning().pipeline(), &ImagePipeline::pageHandled,
+                                          [&shown] { shown = true; });
     QElapsedTimer timer;
     timer.start();
     window.pressMainButton(MainButton::PlainScan);
-    while (document.currentImage().isNull() && timer.elapsed() < 20000)
+    while (!shown && timer.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return document.currentImage().isNull() ? -1 : timer.nsecsElapsed() / 1e9;
+    QObject::disconnect(handled);
+    return shown ? timer.nsecsElapsed() / 1e9 : -1;
 }
 
 double curlSeconds() {
