@@ -46,11 +46,15 @@ int main(int argc, char** argv) {
     NamingState naming;
     const QString folder = home.path() + QStringLiteral("/saved");
     QDir().mkpath(folder);
-    SaveRoutine routine({settings, clock, prompts, pump, shell}, list, document, naming, home.path(),
+    SaveRoutine routine({settings, clock, prompts, shell}, list, document, naming, home.path(),
                         [&] { return SaveControls{folder, 0, 8, {}, {}}; });
     ImagePipeline pipeline({scanner, settings, prompts, pump, printer, document, home.path()},
                            [] { return PipelineControls{}; });
-    pipeline.hooks().saveFeederSheet = [&] { routine.saveSheet(); };
+    // As the feeder workflow does: every feeder sheet is saved as soon as it has been handled.
+    QObject::connect(&pipeline, &ImagePipeline::pageHandled, [&](const Acquisition& acquisition, const QImage&) {
+        if (acquisition.purpose == Purpose::FeederSheet)
+            routine.saveSheet(document.board().image());
+    });
     bool readsOnly = false;
     int sheetsRead = 0;
     QObject::connect(&scanner, &Scanner::imageEvent, [&](const QByteArray& bmp) {
@@ -74,8 +78,9 @@ int main(int argc, char** argv) {
     ScanParameters parameters;
     parameters.entryValue = 0;
     parameters.resolution = 150;
-    FeederBatch batch({pipeline, scanner, prompts, pump, document, list, settings, clock, naming, home.path(),
-                       [&] { return FeederControls{parameters, false}; }, {}});
+    FeederBatch batch({pipeline, prompts, document, list, settings, clock, naming, home.path(),
+                       [&] { return FeederControls{parameters, false}; },
+                       {{}, {}, [&] { return folder; }, [&] { routine.waitForSheets(); }}});
     for (int run = 0; run < runs; ++run) {
         const int before = list.count();
         QElapsedTimer timer;

@@ -125,7 +125,7 @@ public:
         : m_settings(m_home.path()), m_document(m_home.path(), m_clock),
           m_pipeline({m_scanner, m_settings, m_prompts, m_pump, m_printer, m_document, m_home.path()},
                      [this] { return m_controls; }),
-          m_saver({m_settings, m_clock, m_prompts, m_pump, m_shell}, m_list, m_document, m_naming,
+          m_saver({m_settings, m_clock, m_prompts, m_shell}, m_list, m_document, m_naming,
                   m_home.path(), [this] { return SaveControls{m_folder, 0, kJpegQuality / 10, {}, {}}; }) {
         m_document.scan().colourTolerance = kCleanUpTolerance;
     }

@@ -62,10 +62,10 @@ void manualSave(benchmark::State& state, int format, const QString& pixelWidth) 
     NoShell shell;
     PageDocument document(program, clock);
     ScanList list;
-    document.setCurrentImage(a4());
+    document.replacePage(a4());
     NamingState naming;
     const SaveControls controls{folder, format, 8, pixelWidth, QString()};
-    SaveRoutine routine({settings, clock, prompts, pump, shell}, list, document, naming, program,
+    SaveRoutine routine({settings, clock, prompts, shell}, list, document, naming, program,
                         [&] { return controls; });
     for (auto _ : state) {
         const auto path = routine.manualSave();

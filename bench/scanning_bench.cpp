@@ -85,14 +85,14 @@ void CleanUpPassWithBackgroundCorrection(benchmark::State& state) {
     controls.deviceText = QStringLiteral("Noname frontend-tester");
     controls.resolutionText = QStringLiteral("300");
     ImagePipeline pipeline({scanner, settings, prompts, pump, printer, board, home.path()}, [&] { return controls; });
-    BackgroundCalibration calibration({prompts, pump, board.scan(), home.path(), [&] { return controls.deviceText; },
-                                       [&] { return controls.resolutionText; }, {}, {}});
-    pipeline.hooks().backgroundCorrection = [&](const QImage& page, const ProgressReport& progress) {
-        return calibration.correct(page, progress);
+    BackgroundCalibration calibration({prompts, pump, pipeline, board, home.path(), {}, {}});
+    pipeline.hooks().backgroundCorrection = [&](const QImage& page, const PipelineControls& now,
+                                                const ProgressReport& progress) {
+        return calibration.correct(page, now, progress);
     };
     QImage background(2480, 3508, QImage::Format_RGB32);
     background.fill(qRgb(236, 234, 228));
-    (void)writeFileAtomically(calibration.dataFile(), encodeBmp(background));
+    (void)writeFileAtomically(calibration.dataFile(controls), encodeBmp(background));
     // The handler runs once to learn the controls, as an image event would.
     pipeline.onImageEvent(encodeBmp(QImage(8, 8, QImage::Format_RGB32)));
     const QImage page = bench::documentPage();

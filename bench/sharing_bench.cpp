@@ -8,6 +8,7 @@
 // share key's derivation time. A missed goal makes the exit status 1. Run through
 // bench/sharing_bench.sh.
 #include "app/mainwindow.h"
+#include "app/scanworkflow.h"
 #include "benchsupport.h"
 #include "document/pagedocument.h"
 #include "scanning/imagepipeline.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A user's long sitting in one process (see bench/soak_bench.cpp): 500 plain scans with automatic
-# save, 50 feeder sheets, 20 PDF compositions of 10 pages and 20 long-image hand-offs on the demo
-# scanner, with memory, open files, threads and time per scan checked against their goals.
+# save, at least 50 feeder sheets, 20 PDF compositions of 10 pages and 20 long-image hand-offs on
+# the demo scanner, with memory, open files, threads and time per scan checked against their goals.
 # Exits non-zero when a goal is missed. Takes several minutes; not part of .ci/run.
 #   bench/soak.sh [scans]
 set -euo pipefail

@@ -1,5 +1,5 @@
 // A user's long sitting in one process, on the demo scanner at the time scale: 500 plain scans
-// with automatic save, then 50 feeder sheets (five batches of ten), 20 PDF compositions of ten
+// with automatic save, then at least 50 feeder sheets, 20 PDF compositions of ten
 // pages and 20 long-image hand-offs. Resident memory is sampled every 20 scans. Prints files
 // written against presses, memory after scan 20 and after scan 500, open files and threads at
 // the end against the start, and the time per scan at the start against the end; exits 1 when a
@@ -127,7 +127,11 @@ int main(int argc, char** argv) {
     const qint64 rssAfterAll = residentKb();
     const int scanned = list.count() - listedBefore;
 
-    // Five feeder batches of ten sheets: the demo feeder runs empty after ten.
+    // Feeder batches until 50 sheets have been fed. The demo device counts every start, flatbed
+    // ones too, and reports its feeder empty at every eleventh: the first batch gets only what
+    // is left of its ten (2 after 41 plain scans, 4 after 501); each later batch gets ten.
+    int fed = 0;
+    QObject::connect(&scanner, &Scanner::imageEvent, [&] { ++fed; });
     // The scanner rests between sheets: a batch is over once it has rested for a second.
     QTimer stopper;
     stopper.setInterval(20);
@@ -143,13 +147,14 @@ int main(int argc, char** argv) {
     });
     stopper.start();
     const int beforeFeeder = list.count();
-    for (int batch = 0; batch < 5; ++batch) {
+    for (int batch = 1; fed < 50 && batch <= 10; ++batch) {
         const int before = list.count();
+        const int fedBefore = fed;
         resting.start();
         window.pressMainButton(MainButton::FeederBatch);
         window.saving().routine().waitForSheets();
         QCoreApplication::processEvents();
-        std::printf("feeder batch %d: %d sheets listed\n", batch + 1, list.count() - before);
+        std::printf("feeder batch %d: %d sheets fed, %d listed\n", batch, fed - fedBefore, list.count() - before);
     }
     stopper.stop();
     window.saving().routine().waitForSheets();
@@ -177,12 +182,12 @@ int main(int argc, char** argv) {
 
     bool met = true;
     std::printf("plain scans: %d presses, %d files listed\n", scans, scanned);
-    std::printf("feeder: 50 sheets fed, %d listed; PDF compositions: %d of 20; hand-offs: %d of 20\n", sheets, pdfs,
+    std::printf("feeder: %d sheets fed, %d listed; PDF compositions: %d of 20; hand-offs: %d of 20\n", fed, sheets, pdfs,
                 handOffs);
-    met &= scanned == scans && sheets == 50 && pdfs == 20 && handOffs == 20;
+    met &= scanned == scans && fed >= 50 && sheets == fed && pdfs == 20 && handOffs == 20;
     const int onDisk = int(QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
-    std::printf("JPEG files on disk: %d (expected %d)\n", onDisk, 1 + scans + 50);
-    met &= onDisk == 1 + scans + 50;
+    std::printf("JPEG files on disk: %d (expected %d)\n", onDisk, 1 + scans + fed);
+    met &= onDisk == 1 + scans + fed;
     met &= within("resident memory kB, after scan 20 and after the last scan", double(rssAfter20), double(rssAfterAll), 0.10);
     met &= within("time per scan ms, first 20 and last 20", firstNs / 20e6, lastNs / 20e6, 0.10);
     std::printf("open files: start %d, end %d; threads: start %d, end %d\n", startFiles, endFiles, startThreads,

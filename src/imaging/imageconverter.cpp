@@ -2,6 +2,7 @@
 
 #include "imaging/bmpcodec.h"
 #include "imaging/picturefile.h"
+#include "imaging/pictureheader.h"
 #include "platform/atomicfile.h"
 #include "platform/tr.h"
 
@@ -318,10 +319,8 @@ std::optional<QSize> imageFileSize(const QString& path) {
     const QByteArray format = reader.format();
     if (format != "jpeg" && format != "png" && format != "gif")
         return std::nullopt;
-    const QSize size = reader.size();
-    if (!size.isValid() || !checkPictureSize(size.width(), size.height()))
-        return std::nullopt;
-    return size;
+    const Result<QSize> size = pictureHeaderSize(reader, head);
+    return size ? std::optional<QSize>(*size) : std::nullopt;
 }
 
 } // namespace vellumo

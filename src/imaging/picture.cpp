@@ -2,6 +2,7 @@
 
 #include "imaging/bmpcodec.h"
 #include "imaging/picturefile.h"
+#include "imaging/pictureheader.h"
 #include "platform/tr.h"
 
 #include <QBuffer>
@@ -48,15 +49,16 @@ Result<Picture> Picture::fromBytes(const QByteArray& bytes) {
     reader.setDecideFormatFromContent(true);
     if (!isAcceptedFormat(reader.format()))
         return Result<Picture>::failure(Tr::tr("不是 BMP、JPEG、PNG 或 GIF 图片"));
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return Result<Picture>::failure(Tr::tr("图片文件头无法读取"));
-    if (Status s = checkPictureSize(size.width(), size.height()); !s)
-        return Result<Picture>::failure(s.error());
+    const Result<QSize> size = pictureHeaderSize(reader, bytes);
+    if (!size)
+        return Result<Picture>::failure(size.error());
     reader.setAllocationLimit(kAllocationLimitMb);
     QImage image = reader.read();
     if (image.isNull())
         return Result<Picture>::failure(Tr::tr("图片数据已损坏"));
+    // Only the size checked above may reach the board, a composition or a PDF.
+    if (image.size() != *size)
+        return Result<Picture>::failure(pictureSizeMismatch());
     if (image.hasAlphaChannel())
         image = onWhite(image);
     return Picture(std::move(image));

@@ -2,6 +2,7 @@
 
 #include "imaging/bmpcodec.h"
 #include "imaging/picture.h"
+#include "imaging/inconsistentgifs.h"
 
 #include "support/doubles.h"
 
@@ -231,6 +232,7 @@ TEST_F(ImageConverterTest, ImageFileSizeReadsHeadersOnly) {
     ASSERT_TRUE(writeFileBytes(path("header.bmp"), encodeBmp(m_page).left(54)));
     ASSERT_TRUE(writeFileBytes(path("text.txt"), "plain words"));
     ASSERT_TRUE(writeFileBytes(path("empty.png"), QByteArray()));
+    ASSERT_TRUE(writeFileBytes(path("screen.gif"), testgifs::kScreenWiderThanReported));
     struct Case { const char* name; QString file; std::optional<QSize> expected; };
     const std::vector<Case> cases = {
         {"BMP", path("page.bmp"), QSize(37, 23)},
@@ -238,6 +240,8 @@ TEST_F(ImageConverterTest, ImageFileSizeReadsHeadersOnly) {
         {"missing", path("absent.png"), std::nullopt},
         {"text", path("text.txt"), std::nullopt},
         {"empty", path("empty.png"), std::nullopt},
+        // No size the picture does not decode to.
+        {"GIF screen wider than its reported size", path("screen.gif"), std::nullopt},
         {"folder", m_dir.path(), std::nullopt},
     };
     for (const Case& c : cases) {

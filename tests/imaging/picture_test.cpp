@@ -2,6 +2,7 @@
 
 #include "imaging/bmpcodec.h"
 #include "imaging/imageconverter.h"
+#include "imaging/inconsistentgifs.h"
 #include "support/doubles.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,16 @@ TEST(Picture, RefusesOtherContentOversizedHeadersAndDamage) {
         auto picture = Picture::fromBytes(c.bytes);
         ASSERT_FALSE(picture.ok());
         EXPECT_TRUE(picture.error().contains(QString::fromUtf8(c.expected))) << picture.error().toStdString();
+    }
+}
+
+TEST(Picture, RefusesGifsWhoseScreenIsNotTheSizeChecked) {
+    // Refused before any pixel is decoded: the far larger screen is never filled.
+    for (const QByteArray& gif : {testgifs::kScreenWiderThanReported, testgifs::kScreenFarBeyondReported}) {
+        auto picture = Picture::fromBytes(gif);
+        EXPECT_FALSE(picture.ok()) << "decoded " << picture->width() << "x" << picture->height();
+        if (!picture.ok())
+            EXPECT_TRUE(picture.error().contains(QStringLiteral("尺寸不符"))) << picture.error().toStdString();
     }
 }
 
