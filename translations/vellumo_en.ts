@@ -2215,5 +2215,13 @@ Wait until the scan is complete, or errors will follow.</translation>
         <source>生成新密码</source>
         <translation>New password</translation>
     </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>timed out</translation>
+    </message>
 </context>
 </TS>
