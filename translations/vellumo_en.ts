@@ -778,10 +778,6 @@ File: </translation>
         <translation>Could not write the PDF file</translation>
     </message>
     <message>
-        <source>PDF文件生成失败 (%1)</source>
-        <translation>Could not create the PDF file (%1)</translation>
-    </message>
-    <message>
         <source>图片像素设置过大：</source>
         <translation>The pixel size is too large: </translation>
     </message>
@@ -1976,8 +1972,256 @@ Wait until the scan is complete, or errors will follow.</translation>
         <translation>The update information failed its check</translation>
     </message>
     <message>
-        <source>无法写入工作文件 </source>
-        <translation>could not write the working file </translation>
+        <source>未在图片中找到文档、卡片或照片，图片保持不变</source>
+        <translation>No document, card or photo was found in the picture; it was left unchanged</translation>
+    </message>
+    <message>
+        <source>自动裁切</source>
+        <translation>Auto crop</translation>
+    </message>
+    <message>
+        <source>导入图片</source>
+        <translation>Import pictures</translation>
+    </message>
+    <message>
+        <source>图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)</source>
+        <translation>Pictures or PDF files (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)</translation>
+    </message>
+    <message>
+        <source>正在导入图片...</source>
+        <translation>Importing pictures...</translation>
+    </message>
+    <message>
+        <source>正在导入第 %1 页，共 %2 页</source>
+        <translation>Importing page %1 of %2</translation>
+    </message>
+    <message>
+        <source>扫描后自动裁切</source>
+        <translation>Auto-crop after scan</translation>
+    </message>
+    <message>
+        <source>PDF文字识别</source>
+        <translation>Searchable PDF</translation>
+    </message>
+    <message>
+        <source>识别文字</source>
+        <translation>Recognised text</translation>
+    </message>
+    <message>
+        <source>设置无法保存：%1</source>
+        <translation>The settings could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>没有可识别的图片，请先扫描或打开图片</source>
+        <translation>There is no picture to read; scan or open a picture first</translation>
+    </message>
+    <message>
+        <source> 正在为 %1 扫描</source>
+        <translation> Scanning for %1</translation>
+    </message>
+    <message>
+        <source>共享密码无法保存，共享扫描仪未开启</source>
+        <translation>The share password could not be saved; scanner sharing was not turned on</translation>
+    </message>
+    <message>
+        <source>共享密码无法保存</source>
+        <translation>The share password could not be saved</translation>
+    </message>
+    <message>
+        <source>请输入共享密码</source>
+        <translation>Enter the share password</translation>
+    </message>
+    <message>
+        <source>共享密码不正确：%1</source>
+        <translation>Wrong share password: %1</translation>
+    </message>
+    <message>
+        <source>TIFF文件已损坏，无法导入：%1</source>
+        <translation>The TIFF file is damaged and cannot be imported: %1</translation>
+    </message>
+    <message>
+        <source>TIFF文件中没有图片：%1</source>
+        <translation>The TIFF file holds no pictures: %1</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 帧：%3</source>
+        <translation>%1 frame %2: %3</translation>
+    </message>
+    <message>
+        <source>内存不足，无法导入 %1 第 %2 帧</source>
+        <translation>Not enough memory to import %1 frame %2</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 帧已损坏，无法导入</source>
+        <translation>%1 frame %2 is damaged and cannot be imported</translation>
+    </message>
+    <message>
+        <source>PDF文件已损坏或无法读取：%1</source>
+        <translation>The PDF file is damaged or cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>PDF文件有密码保护，无法导入：%1</source>
+        <translation>The PDF file is password-protected and cannot be imported: %1</translation>
+    </message>
+    <message>
+        <source>PDF文件中没有页面：%1</source>
+        <translation>The PDF file has no pages: %1</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 页太大，无法导入</source>
+        <translation>%1 page %2 is too large to import</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 页已损坏，无法导入</source>
+        <translation>%1 page %2 is damaged and cannot be imported</translation>
+    </message>
+    <message>
+        <source>%1 是文件夹，请选择图片或PDF文件</source>
+        <translation>%1 is a folder; choose pictures or PDF files</translation>
+    </message>
+    <message>
+        <source>%1 不完整（文件被截断），无法导入</source>
+        <translation>%1 is incomplete (the file is cut short) and cannot be imported</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2</source>
+        <translation>Cannot import %1: %2</translation>
+    </message>
+    <message>
+        <source>PDF文字层生成失败 (%1)</source>
+        <translation>Could not create the PDF text layer (%1)</translation>
+    </message>
+    <message>
+        <source>PDF文件写入失败（%1）</source>
+        <translation>Could not write the PDF file (%1)</translation>
+    </message>
+    <message>
+        <source>PDF文件生成失败 (%1)（%2）</source>
+        <translation>Could not create the PDF file (%1) (%2)</translation>
+    </message>
+    <message>
+        <source>文字识别：</source>
+        <translation>Text recognition: </translation>
+    </message>
+    <message>
+        <source>eSCL 扫描（%1）</source>
+        <translation>eSCL scan (%1)</translation>
+    </message>
+    <message>
+        <source>%1 正在通过 eSCL 扫描</source>
+        <translation>%1 is scanning through eSCL</translation>
+    </message>
+    <message>
+        <source>%1 通过 eSCL 扫描了 %2 页</source>
+        <translation>%1 scanned %2 pages through eSCL</translation>
+    </message>
+    <message>
+        <source>没有可裁切的图片</source>
+        <translation>There is no picture to crop</translation>
+    </message>
+    <message>
+        <source>内存不足，无法裁切图片</source>
+        <translation>Not enough memory to crop the picture</translation>
+    </message>
+    <message>
+        <source>文字识别已取消</source>
+        <translation>Text recognition was cancelled</translation>
+    </message>
+    <message>
+        <source>文字识别引擎无法启动（语言：%1）</source>
+        <translation>The text recognition engine could not start (languages: %1)</translation>
+    </message>
+    <message>
+        <source>页面过大（%1 × %2 像素），无法识别文字</source>
+        <translation>The page is too large (%1 × %2 pixels) to read its text</translation>
+    </message>
+    <message>
+        <source>文字识别失败</source>
+        <translation>Text recognition failed</translation>
+    </message>
+    <message>
+        <source>缺少文字识别的语言数据，请安装软件包：%1</source>
+        <translation>Language data for text recognition is missing; install the package: %1</translation>
+    </message>
+    <message>
+        <source>距左边缘 %1 毫米</source>
+        <translation>%1 mm from the left edge</translation>
+    </message>
+    <message>
+        <source>扫描玻璃可能有污渍，位置：%1</source>
+        <translation>The scanner glass may be dirty at: %1</translation>
+    </message>
+    <message>
+        <source>%1（需要共享密码）</source>
+        <translation>%1 (share password needed)</translation>
+    </message>
+    <message>
+        <source>该共享主机需要共享密码：请刷新后输入</source>
+        <translation>This host needs a share password: refresh, then enter it</translation>
+    </message>
+    <message>
+        <source>正在识别文字……</source>
+        <translation>Reading the text...</translation>
+    </message>
+    <message>
+        <source>已取消，PDF文件没有生成</source>
+        <translation>Cancelled; the PDF file was not created</translation>
+    </message>
+    <message>
+        <source>默认打印机已停止，请在打印机设置中恢复后再复印</source>
+        <translation>The default printer is stopped; resume it in the printer settings, then copy again</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>保存为TXT</source>
+        <translation>Save as TXT</translation>
+    </message>
+    <message>
+        <source>识别结果</source>
+        <translation>Recognition result</translation>
+    </message>
+    <message>
+        <source>识别状态</source>
+        <translation>Recognition status</translation>
+    </message>
+    <message>
+        <source>页面上没有识别到文字</source>
+        <translation>No text was found on the page</translation>
+    </message>
+    <message>
+        <source>识别完成</source>
+        <translation>Recognition complete</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>文本文件保存失败：%1</source>
+        <translation>Could not save the text file: %1</translation>
+    </message>
+    <message>
+        <source>允许其他设备通过 eSCL 扫描</source>
+        <translation>Allow eSCL scanning from other devices</translation>
+    </message>
+    <message>
+        <source>共享密码：</source>
+        <translation>Share password:</translation>
+    </message>
+    <message>
+        <source>生成新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>timed out</translation>
     </message>
 </context>
 </TS>

@@ -83,7 +83,7 @@ QString glassStreakWarning(const std::vector<double>& millimetres) {
     QStringList places;
     for (const double mm : millimetres)
         places << Tr::tr("距左边缘 %1 毫米").arg(mm, 0, 'f', 1);
-    return Tr::tr("扫描玻璃可能有污渍，位置：%1").arg(places.join(QStringLiteral("、")));
+    return Tr::tr("扫描玻璃可能有污渍，位置：%1").arg(places.join(Tr::tr("、")));
 }
 
 } // namespace vellumo

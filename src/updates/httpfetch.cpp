@@ -48,7 +48,7 @@ void watchReply(QNetworkReply* reply, FetchLimits limits, QDeadlineTimer deadlin
     // A server that trickles a byte now and then never meets the idle limit; this ends it.
     if (!deadline.isForever())
         QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), reply,
-                           [reply, transfer] { refuse(reply, *transfer, QStringLiteral("超时")); });
+                           [reply, transfer] { refuse(reply, *transfer, Tr::tr("超时")); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [reply, transfer, limits] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits.maxBytes)
