@@ -2223,5 +2223,9 @@ Wait until the scan is complete, or errors will follow.</translation>
         <source>超时</source>
         <translation>timed out</translation>
     </message>
+    <message>
+        <source>图片文件头与图片数据的尺寸不符</source>
+        <translation>The picture header does not match the picture data</translation>
+    </message>
 </context>
 </TS>
