@@ -12,6 +12,7 @@
 #include "platform/tr.h"
 #include "ui/feederpromptwindow.h"
 #include "ui/feederrunwindow.h"
+#include "ui/textlayerreading.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -94,7 +95,12 @@ void FeederWorkflow::runFeederBatch() {
     }
     if (m_batch.start()) {
         FeederPromptWindow window(m_p.window);
-        connect(&window, &FeederPromptWindow::composeRequested, this, [this] { m_batch.composePdf(); });
+        connect(&window, &FeederPromptWindow::composeRequested, this, [this, &window] {
+            m_batch.composePdf([this, &window](std::vector<RecognitionWorkers::Load> pages,
+                                               std::function<void(PdfTextLayers)> done) {
+                readTextLayers(&window, m_services.settings, std::move(pages), std::move(done));
+            });
+        });
         window.exec();
     }
     m_batch.finish();

@@ -3,6 +3,7 @@
 #include "app/devicepanel.h"
 #include "app/savepanel.h"
 #include "ui/customnamedialog.h"
+#include "ui/textlayerreading.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -17,6 +18,10 @@ SaveWorkflow::SaveWorkflow(QWidget* client, const AppServices& services, PageDoc
       m_listPanel(client, m_list, services.shell, services.prompts),
       m_routine({services.settings, services.clock, services.prompts, services.shell}, m_list, document,
                 m_naming, services.programDirectory, [this] { return saveControls(); }) {
+    m_routine.setTextReader(
+        [this](std::vector<RecognitionWorkers::Load> pages, std::function<void(PdfTextLayers)> done) {
+            readTextLayers(m_client->window(), m_services.settings, std::move(pages), std::move(done));
+        });
     connect(savePanel.manualSave(), &QPushButton::clicked, this, [this] { m_routine.manualSave(); });
     connect(savePanel.saveAndOpen(), &QPushButton::clicked, this, [this] { m_routine.saveAndOpenFolder(); });
     connect(customNamingItem, &QAction::triggered, this, &SaveWorkflow::openCustomNameDialog);

@@ -37,6 +37,8 @@ constexpr const char* kFailedPdf = QT_TRANSLATE_NOOP("Vellumo", "文件保存是
 constexpr const char* kFailed = QT_TRANSLATE_NOOP("Vellumo", "文件保存是失败,");
 constexpr const char* kTryOtherFormat = QT_TRANSLATE_NOOP("Vellumo", "\r\n请尝试保存成其他格式");
 constexpr const char* kNoPage = QT_TRANSLATE_NOOP("Vellumo", "没有可保存的图片，请先扫描");
+constexpr const char* kReadingJob = QT_TRANSLATE_NOOP("Vellumo", "PDF文字识别");
+constexpr const char* kReadingCancelled = QT_TRANSLATE_NOOP("Vellumo", "已取消，页面没有保存为PDF文件");
 
 int convert(int format, const QString& source, const QString& target, int quality) {
     switch (format) {
@@ -105,21 +107,62 @@ QString SaveRoutine::workingFile(const QString& name) const {
 
 std::optional<QString> SaveRoutine::manualSave() {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
-    Prompts& prompts = m_services.prompts;
     // Nothing to save or nowhere to save it: say so rather than spend a number on it.
     if (const Status usable = refusal(m_document.currentImage(), controls); !usable) {
-        prompts.message(usable.error(), PromptIcon::Error);
+        m_services.prompts.message(usable.error(), PromptIcon::Error);
         return std::nullopt;
     }
-    const Outcome outcome = save(m_document.currentImage(), m_document.currentImageBmp(), controls, false);
+    if (readsTextFirst(controls)) {
+        saveAfterReading(m_document.currentImage(), m_document.currentImageBmp(), controls, false,
+                         [this](const Outcome& outcome) { finishManualSave(outcome); });
+        return std::nullopt;
+    }
+    return finishManualSave(save(m_document.currentImage(), m_document.currentImageBmp(), controls, false));
+}
+
+std::optional<QString> SaveRoutine::finishManualSave(const Outcome& outcome) {
     if (outcome.ok()) {
         m_list.append(outcome.path);
-        prompts.message(Tr::tr(kSaved) + outcome.fileName, PromptIcon::None);
+        m_services.prompts.message(Tr::tr(kSaved) + outcome.fileName, PromptIcon::None);
     } else {
         reportFailure(outcome);
     }
     writeDebugLine(outcome);
     return outcome.ok() ? std::optional<QString>(outcome.path) : std::nullopt;
+}
+
+bool SaveRoutine::readsTextFirst(const SaveControls& controls) const {
+    return m_readText && std::clamp(controls.format, int(kJpg), int(kPdf)) == kPdf
+        && pdfRecognitionOn(m_services.settings);
+}
+
+void SaveRoutine::saveAfterReading(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls,
+                                   bool retry, std::function<void(const Outcome&)> finish) {
+    const Result<QImage> page = sizedPage(source, controls);
+    if (!page) { // the save says why
+        finish(save(source, sourceBmp, controls, retry));
+        return;
+    }
+    // A job that already holds the page (a batch) keeps it; otherwise the reading holds it.
+    const bool hold = m_document.holder().isEmpty();
+    if (hold)
+        m_document.setHolder(Tr::tr(kReadingJob));
+    const QImage picture = *page;
+    const std::weak_ptr<SaveRoutine*> self = m_self;
+    m_readText({[picture]() -> Result<QImage> { return picture; }},
+               [self, hold, source, sourceBmp, controls, retry, finish](PdfTextLayers layers) {
+                   const auto routine = self.lock();
+                   if (!routine)
+                       return;
+                   SaveRoutine& r = **routine;
+                   if (hold)
+                       r.m_document.setHolder(QString());
+                   if (layers.cancelled) {
+                       r.m_services.prompts.message(Tr::tr(kReadingCancelled), PromptIcon::Information);
+                       return;
+                   }
+                   finish(r.save(source, sourceBmp, controls, retry, std::move(layers)));
+               });
 }
 
 void SaveRoutine::reportFailure(const Outcome& outcome) {
@@ -189,6 +232,11 @@ std::optional<QString> SaveRoutine::automaticSave(const QImage& page, bool quiet
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     if (const Status usable = refusal(page, controls); !usable) {
         m_services.prompts.message(usable.error(), PromptIcon::Error);
+        return std::nullopt;
+    }
+    if (readsTextFirst(controls)) {
+        saveAfterReading(page, QByteArray(), controls, true,
+                         [this, quiet](const Outcome& outcome) { finishAutomaticSave(outcome, quiet); });
         return std::nullopt;
     }
     return finishAutomaticSave(save(page, QByteArray(), controls, true), quiet);
@@ -267,10 +315,12 @@ SaveRoutine::Job SaveRoutine::startJob(const QImage& source, const QByteArray& s
 }
 
 SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls,
-                                       bool retry) {
+                                       bool retry, std::optional<PdfTextLayers> layers) {
     // Sheets still being written keep their places in the list and in the working file.
     waitForSheets();
-    return write(startJob(source, sourceBmp, controls, retry), true);
+    Job job = startJob(source, sourceBmp, controls, retry);
+    job.layers = std::move(layers);
+    return write(job, true);
 }
 
 SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const {
@@ -300,7 +350,7 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
     removeStaleTemporariesOnce(m_programDirectory);
     PendingFile pending(job.controls.folder);
     if (o.format == kPdf) {
-        o.pdfError = writePdfPage(photo, quality, pending, intended);
+        o.pdfError = writePdfPage(photo, quality, pending, intended, job.layers);
     } else {
         o.code = !pending.isReserved() ? kConversionTargetUnwritable
             : workingCopy              ? convert(o.format, photo, pending.path(), quality)
@@ -328,7 +378,7 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
 }
 
 QString SaveRoutine::writePdfPage(const QString& photo, int quality, const PendingFile& pending,
-                                  const QString& intended) const {
+                                  const QString& intended, const std::optional<PdfTextLayers>& layers) const {
     const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
     QFile::remove(tempJpg);
     // A "temp.jpg" that could be neither removed nor replaced holds an earlier page: never
@@ -338,8 +388,9 @@ QString SaveRoutine::writePdfPage(const QString& photo, int quality, const Pendi
     if (!pending.isReserved())
         return pdfUnwritable(intended);
     // The user knows the name, not the hidden file behind it.
-    return writeSearchablePdf({tempJpg}, pending.path(), m_programDirectory, m_services.settings)
-        .replace(pending.path(), intended);
+    QString errors = layers ? writeLayeredPdf({tempJpg}, pending.path(), m_programDirectory, *layers)
+                            : writeSearchablePdf({tempJpg}, pending.path(), m_programDirectory, m_services.settings);
+    return errors.replace(pending.path(), intended);
 }
 
 void SaveRoutine::writeDebugLine(const Outcome& o) {

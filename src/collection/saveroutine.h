@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/searchablepdf.h"
 #include "platform/result.h"
 
 #include <QImage>
@@ -55,7 +56,14 @@ public:
     SaveRoutine(const SaveRoutine&) = delete;
     SaveRoutine& operator=(const SaveRoutine&) = delete;
 
-    /// Saves the current image; the path written, or nothing when the save failed.
+    /// With a reader, a page saved as PDF while "PDF文字识别" is on is read by it first and held
+    /// meanwhile; the manual and automatic saves then return nothing and finish (or say that
+    /// "取消" left the page unsaved) when its text comes back. Without one, the text is read
+    /// while the save waits.
+    void setTextReader(TextLayerReader reader) { m_readText = std::move(reader); }
+
+    /// Saves the current image; the path written, or nothing when the save failed or waits for
+    /// the page's text.
     std::optional<QString> manualSave();
     /// Saves a picture other than the page (a part of it) by the same rules, at its own size,
     /// and lists it without a message; a failure is said as for the manual save.
@@ -89,14 +97,22 @@ private:
         int format = 0;
         QString name;
         bool retry = false;
+        std::optional<PdfTextLayers> layers; ///< read before the save; otherwise the settings decide
     };
 
     void reportFailure(const Outcome& outcome);
+    std::optional<QString> finishManualSave(const Outcome& outcome);
+    bool readsTextFirst(const SaveControls& controls) const;
+    /// Reads the sized page for its text with the reader, holding the page, and then saves it
+    /// with the layers and hands the outcome to `finish`; a cancelled reading saves nothing.
+    void saveAfterReading(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry,
+                          std::function<void(const Outcome&)> finish);
     /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
     /// checked before the name is made, so a refused save spends no number.
     Status refusal(const QImage& source, const SaveControls& controls) const;
     Job startJob(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry);
-    Outcome save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry);
+    Outcome save(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry,
+                 std::optional<PdfTextLayers> layers = std::nullopt);
     /// Writes and names the file. `workingCopy`: through "photo.tem", which then holds the page;
     /// otherwise the page is encoded from memory (PDF pages always take the working files).
     Outcome write(const Job& job, bool workingCopy) const;
@@ -104,7 +120,8 @@ private:
     std::optional<QString> finishAutomaticSave(const Outcome& outcome, bool quiet);
     static Result<QImage> sizedPage(const QImage& source, const SaveControls& controls);
     QString writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const;
-    QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended) const;
+    QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended,
+                         const std::optional<PdfTextLayers>& layers) const;
     void writeDebugLine(const Outcome& outcome);
     QString workingFile(const QString& name) const;
 
@@ -114,6 +131,9 @@ private:
     const NamingState& m_naming;
     QString m_programDirectory;
     std::function<SaveControls()> m_controls;
+    TextLayerReader m_readText;
+    /// Lets a reading that ends after the routine is gone find that out.
+    std::shared_ptr<SaveRoutine*> m_self = std::make_shared<SaveRoutine*>(this);
     std::unique_ptr<OrderedWorker> m_sheets; // last: finishes its sheets before the rest goes
 };
 

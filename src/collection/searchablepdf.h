@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct PdfTextLayers {
     /// The flag was set before every page was read: nothing should be written.
     bool cancelled = false;
 };
+
+/// Reads pages for their text layers away from the caller's thread and hands the layers back on
+/// it later (`cancelled` when the user stopped the reading).
+using TextLayerReader =
+    std::function<void(std::vector<RecognitionWorkers::Load> pages, std::function<void(PdfTextLayers)> done)>;
 
 /// Whether "PDF文字识别" is on.
 bool pdfRecognitionOn(Settings& settings);

@@ -13,11 +13,14 @@
 #include "platform/tr.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace vellumo {
 
 namespace {
 
+constexpr const char* kReadingJob = QT_TRANSLATE_NOOP("Vellumo", "PDF文字识别");
+constexpr const char* kComposeCancelled = QT_TRANSLATE_NOOP("Vellumo", "已取消，PDF文件没有生成");
 constexpr const char* kNothingToCompose = QT_TRANSLATE_NOOP("Vellumo", "没有找到需要合成的图片,如果扫描时选择PDF模式会导致");
 
 } // namespace
@@ -62,7 +65,7 @@ void FeederBatch::complete() {
     Q_EMIT ended();
 }
 
-std::optional<QString> FeederBatch::composePdf() {
+std::optional<QString> FeederBatch::composePdf(const TextLayerReader& readText) {
     if (m_c.saving.waitForSheets)
         m_c.saving.waitForSheets();
     QStringList pictures;
@@ -79,6 +82,31 @@ std::optional<QString> FeederBatch::composePdf() {
         prompts.message(usable.error(), PromptIcon::Error);
         return std::nullopt;
     }
+    if (readText && pdfRecognitionOn(m_c.settings)) {
+        std::vector<RecognitionWorkers::Load> pages;
+        for (const QString& picture : pictures)
+            pages.push_back(loadPictureFile(picture));
+        // A job that already holds the page keeps it; otherwise the reading holds it.
+        const bool hold = m_c.document.holder().isEmpty();
+        if (hold)
+            m_c.document.setHolder(Tr::tr(kReadingJob));
+        readText(pages, [batch = QPointer<FeederBatch>(this), hold, pictures, folder](PdfTextLayers layers) {
+            if (!batch)
+                return;
+            if (hold)
+                batch->m_c.document.setHolder(QString());
+            if (layers.cancelled)
+                batch->m_c.prompts.message(Tr::tr(kComposeCancelled), PromptIcon::Information);
+            else
+                batch->writeComposedPdf(pictures, folder, layers);
+        });
+        return std::nullopt;
+    }
+    return writeComposedPdf(pictures, folder, std::nullopt);
+}
+
+std::optional<QString> FeederBatch::writeComposedPdf(const QStringList& pictures, const QString& folder,
+                                                     const std::optional<PdfTextLayers>& layers) {
     const QString name = safeFileName(makeName(m_c.clock.now(), m_c.naming, m_c.settings));
     const QString intended = inFolder(folder, name + QStringLiteral(".pdf"));
     // Written under a hidden name and published without replacing: a second PDF in the same
@@ -86,14 +114,15 @@ std::optional<QString> FeederBatch::composePdf() {
     PendingFile pending(folder);
     QString errors;
     if (pending.isReserved())
-        errors = writeSearchablePdf(pictures, pending.path(), m_c.programDirectory, m_c.settings)
+        errors = (layers ? writeLayeredPdf(pictures, pending.path(), m_c.programDirectory, *layers)
+                         : writeSearchablePdf(pictures, pending.path(), m_c.programDirectory, m_c.settings))
                      .replace(pending.path(), intended);
     const bool written = pending.isReserved() && QFileInfo(pending.path()).size() > 0;
     const QString path = written ? pending.publish(name, QStringLiteral(".pdf")) : QString();
     if (path.isEmpty() && errors.isEmpty())
         errors = pdfErrorLine(intended, Tr::tr("PDF文件写入失败"));
     if (!errors.isEmpty())
-        prompts.message(Tr::tr("文件保存是失败\r\n") + errors, PromptIcon::Error);
+        m_c.prompts.message(Tr::tr("文件保存是失败\r\n") + errors, PromptIcon::Error);
     return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/searchablepdf.h"
 #include "platform/tr.h"
 #include "scanning/imagepipeline.h"
 
@@ -57,8 +58,10 @@ public:
     /// The batch is over: no sheet is under way or waiting to be saved.
     bool isOver() const { return m_ending == 0; }
     /// "合成PDF": the pictures listed since the batch began, in list order, as one PDF in the
-    /// save folder; its path, or nothing after saying why not.
-    std::optional<QString> composePdf();
+    /// save folder; its path, or nothing after saying why not. With "PDF文字识别" on and a
+    /// reader, the pictures are read by it first while the page is held: nothing is returned and
+    /// the PDF is written when their text comes back, not at all after "取消".
+    std::optional<QString> composePdf(const TextLayerReader& readText = {});
 
     /// The number of list entries when the batch started.
     int mark() const { return m_mark; }
@@ -69,6 +72,8 @@ Q_SIGNALS:
 
 private:
     void complete();
+    std::optional<QString> writeComposedPdf(const QStringList& pictures, const QString& folder,
+                                            const std::optional<PdfTextLayers>& layers);
 
     Collaborators m_c;
     int m_mark = 0;

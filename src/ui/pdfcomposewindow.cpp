@@ -4,13 +4,12 @@
 #include "collection/searchablepdf.h"
 #include "platform/prompts.h"
 #include "platform/tr.h"
-#include "recognition/recognitionrun.h"
 #include "ui/addpictureswindow.h"
 #include "ui/captionroom.h"
 #include "ui/pagestripview.h"
+#include "ui/textlayerreading.h"
 
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -169,37 +168,18 @@ void PdfComposeWindow::generateSearchable(const QString& target) {
     // The pages are read on the recognition workers while this window keeps its event loop; the
     // PDF is written once all are in, and not at all when the reading was cancelled.
     const QStringList pages = m_pages.pages();
-    auto* run = new RecognitionRun(sharedRecognitionWorkers(), this);
-    auto* progress = new QProgressDialog(Tr::tr("正在识别文字……"), Tr::tr("取消"), 0, int(pages.size()), this);
-    progress->setWindowTitle(Tr::tr("PDF文字识别"));
-    progress->setAccessibleName(Tr::tr("PDF文字识别"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(0);
-    progress->setAutoReset(false);
-    progress->setAutoClose(false);
-    connect(run, &RecognitionRun::progressed, progress, &QProgressDialog::setValue);
-    connect(progress, &QProgressDialog::canceled, run, &RecognitionRun::cancel);
-    connect(run, &RecognitionRun::finished, this, [this, run, progress, pages, target] {
-        const bool cancelled = progress->wasCanceled();
-        progress->deleteLater();
-        run->deleteLater();
-        if (cancelled) {
-            m_prompts.message(Tr::tr("已取消，PDF文件没有生成"), PromptIcon::Information);
-            return;
-        }
-        std::vector<Result<RecognisedPage>> read;
-        for (const auto& page : run->pages())
-            read.push_back(*page);
-        const PdfNotice notice =
-            pdfNotice(writeLayeredPdf(pages, target, m_programDirectory, collectTextLayers(std::move(read), false)),
-                      target);
-        m_prompts.message(notice.text, notice.failed ? PromptIcon::Error : PromptIcon::Information);
-        emit generated();
-    });
     std::vector<RecognitionWorkers::Load> loads;
     for (const QString& page : pages)
         loads.push_back(loadPictureFile(page));
-    run->start(recognitionSetup(*m_settings), loads);
+    readTextLayers(this, *m_settings, loads, [this, pages, target](PdfTextLayers layers) {
+        if (layers.cancelled) {
+            m_prompts.message(Tr::tr("已取消，PDF文件没有生成"), PromptIcon::Information);
+            return;
+        }
+        const PdfNotice notice = pdfNotice(writeLayeredPdf(pages, target, m_programDirectory, layers), target);
+        m_prompts.message(notice.text, notice.failed ? PromptIcon::Error : PromptIcon::Information);
+        emit generated();
+    });
 }
 
 void PdfComposeWindow::resizeEvent(QResizeEvent* event) {

@@ -1,0 +1,121 @@
+#include "app/feederworkflow.h"
+#include "imaging/bmpcodec.h"
+#include "support/mainwindowfixture.h"
+#include "support/textpage.h"
+#include "ui/feederpromptwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace vellumo::test {
+namespace {
+
+/// Recognition takes seconds a page under the sanitizers.
+constexpr int kReadingTime = 180000;
+
+struct ShortWaits {
+    ShortWaits() { qputenv("VELLUMO_TIME_SCALE", "0.01"); }
+    ~ShortWaits() { qunsetenv("VELLUMO_TIME_SCALE"); }
+};
+
+/// A settled window saving PDFs with "PDF文字识别" on; the scanner gives the text page.
+struct ReadingWindow : ShortWaits, MainWindowFixture {
+    explicit ReadingWindow(const QString& extra) {
+        home.writeSettings(
+            QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n偏小=1\n图片格式=3\nPDF文字识别=1\n") + extra);
+        scanner.sources = {QStringLiteral("Noname frontend-tester")};
+        scanner.script.push_back({{encodeBmp(textPage())}});
+        open();
+        devices().refresh()->click();
+    }
+    QStringList pdfs() {
+        return QDir(savePanel().folderField()->text()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+    QString folderFile(const QString& name) { return savePanel().folderField()->text() + QLatin1Char('/') + name; }
+};
+
+void expectTextPageIn(const QString& pdf) {
+    const QString text = squeezed(pdfText(pdf));
+    for (const QString& line : kTextPageLines)
+        EXPECT_TRUE(text.contains(squeezed(line))) << text.toStdString();
+}
+
+TEST(SearchableSave, AScannedPageSavedAsPdfIsReadOffTheUiThreadAndCarriesItsText) {
+    ReadingWindow w(QStringLiteral("自动保存=1\n"));
+    w.window->pressMainButton(MainButton::PlainScan);
+    // The scan is handled and its save under way: the page is held, no file yet, while the
+    // window's event loop keeps running.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.document().holder() == QStringLiteral("PDF文字识别"); }, 10000));
+    EXPECT_TRUE(w.pdfs().isEmpty());
+    EXPECT_FALSE(w.document().checkFree().ok());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.pdfs().isEmpty(); }, kReadingTime));
+    ASSERT_EQ(w.pdfs().size(), 1);
+    expectTextPageIn(w.folderFile(w.pdfs()[0]));
+    EXPECT_TRUE(w.document().checkFree().ok());
+    EXPECT_EQ(w.window->saving().list().count(), 1);
+}
+
+TEST(SearchableSave, CancelWhileReadingWritesNoFileSaysSoAndKeepsThePage) {
+    ReadingWindow w(QStringLiteral("自动保存=0\n"));
+    w.window->pressMainButton(MainButton::PlainScan);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.document().currentImage().isNull() && w.document().checkFree().ok(); },
+                                10000));
+
+    w.savePanel().manualSave()->click();
+    auto* progress = w.window->findChild<QProgressDialog*>();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(w.document().holder(), QStringLiteral("PDF文字识别"));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : progress->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("取消"))
+            cancel = button;
+    ASSERT_TRUE(cancel);
+    cancel->click();
+
+    ASSERT_FALSE(w.prompts.shown.empty());
+    EXPECT_EQ(w.prompts.shown.back().text, QStringLiteral("已取消，页面没有保存为PDF文件"));
+    EXPECT_TRUE(w.document().checkFree().ok());
+    EXPECT_FALSE(w.document().currentImage().isNull());
+    // The pages read on meanwhile are dropped: nothing is written later either.
+    QTest::qWait(3000);
+    EXPECT_EQ(QDir(w.savePanel().folderField()->text()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(w.window->saving().list().count(), 0);
+}
+
+TEST(SearchableSave, TheFeederBatchsComposedPdfCarriesTheSheetsText) {
+    ReadingWindow w(QStringLiteral("输稿器模式=1\n"));
+    QTimer driver;
+    driver.setInterval(50);
+    bool composed = false;
+    bool readingShown = false;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* prompt = qobject_cast<FeederPromptWindow*>(QApplication::activeModalWidget());
+        if (!prompt || w.scanner.isBusy() || w.window->saving().list().count() < 1)
+            return;
+        driver.stop();
+        prompt->composeButton()->click();
+        // "合成PDF" returned with the sheets still being read over the batch's window.
+        readingShown = prompt->findChild<QProgressDialog*>() != nullptr && w.pdfs().isEmpty();
+        composed = QTest::qWaitFor([&] { return !w.pdfs().isEmpty(); }, kReadingTime);
+        prompt->stopButton()->click();
+    });
+    driver.start();
+    w.window->pressMainButton(MainButton::FeederBatch);
+
+    EXPECT_TRUE(readingShown);
+    ASSERT_TRUE(composed) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(w.pdfs().size(), 1);
+    expectTextPageIn(w.folderFile(w.pdfs()[0]));
+    EXPECT_TRUE(w.prompts.shown.empty()) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+} // namespace vellumo::test
