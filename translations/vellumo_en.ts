@@ -2227,5 +2227,9 @@ Wait until the scan is complete, or errors will follow.</translation>
         <source>图片文件头与图片数据的尺寸不符</source>
         <translation>The picture header does not match the picture data</translation>
     </message>
+    <message>
+        <source>已取消，页面没有保存为PDF文件</source>
+        <translation>Cancelled; the page was not saved as PDF</translation>
+    </message>
 </context>
 </TS>
