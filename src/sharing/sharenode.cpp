@@ -60,7 +60,12 @@ void ShareNode::setOwnPassword(const QString& password) {
 
 bool ShareNode::bindCommandPort(int port) {
     m_socket.close();
-    return m_socket.bind(m_c.addresses.bindAddress(), quint16(port), QAbstractSocket::DontShareAddress);
+    if (!m_socket.bind(m_c.addresses.bindAddress(), quint16(port), QAbstractSocket::DontShareAddress))
+        return false;
+    // Room for a burst of floods in the kernel, bounded there: a probe that arrives while the
+    // window is busy waits in the queue instead of being dropped with the flood.
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
+    return true;
 }
 
 bool ShareNode::startCommandPort() {
