@@ -76,6 +76,9 @@ void ImageServer::accept() {
             closeNow(client);
             continue;
         }
+        // The header and the page go out as two writes: with Nagle's wait, each partial segment
+        // after the header would sit until the client's delayed acknowledgement.
+        client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
         QTimer::singleShot(m_transferLimitMs, client, [client] { closeNow(client); });
         connect(client, &QTcpSocket::readyRead, this, [this, client] { onData(client); });

@@ -113,7 +113,7 @@ void RemoteScan::fetchImage(const QString& hostAddress, int transferPort) {
     const QByteArray image = m_download.result().value();
     // Checked whole before it lands on disk: a file that is kept can be shown.
     const Result<QImage> decoded = decodeBmp(image);
-    Status kept = decoded ? writeFileAtomically(m_file, image) : Status::failure(decoded.error());
+    Status kept = decoded ? writeWorkingFile(m_file, image) : Status::failure(decoded.error());
     if (!kept) {
         showError(m_c.prompts, Tr::tr("接收的图片无法使用：") + kept.error());
         return;

@@ -8,7 +8,6 @@
 
 #include "sharing/shareprobe.h"
 
-#include <QNetworkDatagram>
 #include <sodium.h>
 #include <vector>
 
@@ -60,7 +59,12 @@ void ShareNode::setOwnPassword(const QString& password) {
 
 bool ShareNode::bindCommandPort(int port) {
     m_socket.close();
-    return m_socket.bind(m_c.addresses.bindAddress(), quint16(port), QAbstractSocket::DontShareAddress);
+    if (!m_socket.bind(m_c.addresses.bindAddress(), quint16(port), QAbstractSocket::DontShareAddress))
+        return false;
+    // Room for a burst of floods in the kernel, bounded there: a probe that arrives while the
+    // window is busy waits in the queue instead of being dropped with the flood.
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
+    return true;
 }
 
 bool ShareNode::startCommandPort() {
@@ -118,16 +122,22 @@ void ShareNode::readDatagrams() {
         quint16 port;
     };
     std::vector<Arrived> batch;
+    // One buffer for every read, one byte over the limit: a longer datagram comes out cut to it,
+    // and is taken off the queue but dropped. Under a flood each datagram then costs one read
+    // and no allocation until it is admitted.
+    char buffer[kMaxDatagramBytes + 1];
     for (size_t read = 0; m_socket.hasPendingDatagrams() && batch.size() < kBatch && read < kMaxReadPerTurn; ++read) {
-        const qint64 size = m_socket.pendingDatagramSize();
-        // An oversized datagram is taken off the queue but only its first bytes are read.
-        const QNetworkDatagram datagram = m_socket.receiveDatagram(std::min<qint64>(size, kMaxDatagramBytes + 1));
+        QHostAddress source;
+        quint16 port = 0;
+        const qint64 size = m_socket.readDatagram(buffer, sizeof buffer, &source, &port);
+        if (size < 0)
+            break;
         if (size > kMaxDatagramBytes)
-            drop(QStringLiteral("过大"), datagram.senderAddress());
+            drop(QStringLiteral("过大"), source);
         // Over its share of this second, a source's datagrams go unopened and unlogged: a flood
         // from one address then costs a read each, and others are still answered.
-        else if (m_perSource.admit(datagram.senderAddress().toIPv4Address(), m_c.clock.ticks()))
-            batch.push_back({datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort())});
+        else if (m_perSource.admit(source.toIPv4Address(), m_c.clock.ticks()))
+            batch.push_back({QByteArray(buffer, size), source, port});
     }
     if (batch.empty())
         return;

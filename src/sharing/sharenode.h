@@ -118,6 +118,7 @@ private:
     /// Datagrams handled per turn of the event loop, and read (most of them refused unopened).
     static constexpr size_t kBatch = 64;
     static constexpr size_t kMaxReadPerTurn = 1024;
+    static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
     Collaborators m_c;
     bool m_batchQueued = false;
