@@ -2205,7 +2205,7 @@ Wait until the scan is complete, or errors will follow.</translation>
     </message>
     <message>
         <source>允许其他设备通过 eSCL 扫描</source>
-        <translation>Allow eSCL scanning from other devices</translation>
+        <translation>Other devices may scan (eSCL)</translation>
     </message>
     <message>
         <source>共享密码：</source>

@@ -215,7 +215,10 @@ TEST(RestoreSequence, UnwritableSettingsStillStartAndWork) {
     f.devices().resolutionField()->setText(QStringLiteral("300"));
     f.menus().items().autoSave->trigger();
     EXPECT_TRUE(f.settings.text(QStringLiteral("分辨率")).isEmpty());
-    EXPECT_TRUE(f.menus().items().autoSave->isChecked());
+    // A tick that could not be stored is not left standing: it is taken back and said.
+    EXPECT_FALSE(f.menus().items().autoSave->isChecked());
+    ASSERT_FALSE(f.prompts.shown.empty());
+    EXPECT_TRUE(f.prompts.shown.back().text.startsWith(QStringLiteral("设置无法保存：")));
 }
 
 } // namespace
