@@ -2231,5 +2231,9 @@ Wait until the scan is complete, or errors will follow.</translation>
         <source>已取消，页面没有保存为PDF文件</source>
         <translation>Cancelled; the page was not saved as PDF</translation>
     </message>
+    <message>
+        <source>PDF文件已保存，但没有文字层：</source>
+        <translation>The PDF file was saved, but without a text layer: </translation>
+    </message>
 </context>
 </TS>

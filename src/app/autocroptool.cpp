@@ -61,12 +61,12 @@ void AutoCropTool::cropPage(const QString& deviceText, const QString& resolution
         }
         cuts.push_back(std::move(cut).value());
     }
+    const QImage first = cuts.front();
+    m_c.document.replacePage(first);
     if (cuts.size() > 1) {
-        for (const QImage& cut : cuts)
-            (void)m_c.saving.routine().savePicture(cut);
+        m_c.saving.routine().savePictures(std::move(cuts), [](PicturesSaved) {}); // a failure has said why
         m_savedParts = true;
     }
-    m_c.document.replacePage(cuts.front());
 }
 
 } // namespace vellumo

@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QUrl>
 #include <QWidget>
@@ -104,25 +105,35 @@ void ImportWorkflow::importFiles(const QStringList& paths) {
 }
 
 void ImportWorkflow::take(const ImportedPage& page) {
-    std::optional<QString> listed;
     if (!page.file.isEmpty()) {
         m_saving.list().append(page.file);
-        listed = page.file;
+        listed(page);
     } else if (!page.jpeg.isEmpty() && m_saving.saveControls().format == kJpgFormat) {
-        listed = m_saving.routine().saveJpegBytes(page.jpeg);
+        m_saving.routine().saveJpegBytes(page.jpeg) ? listed(page) : stop();
     } else if (const Result<QImage> picture = pagePicture(page); picture) {
-        listed = m_saving.routine().savePicture(*picture);
+        // The save may read the page's text first: no further page is read meanwhile.
+        m_run->pause();
+        m_saving.routine().savePictures({*picture}, [this, run = QPointer<ImportRun>(m_run.get()), page](PicturesSaved saved) {
+            if (!run)
+                return;
+            saved.failed == 0 && !saved.cancelled ? listed(page) : stop();
+            run->resume();
+        });
     } else {
         m_refusals << picture.error();
+        stop();
     }
-    if (!listed) {
-        // A page that could not be saved would only pass off an unsaved page as imported.
-        if (m_run)
-            m_run->cancel();
-        return;
-    }
+}
+
+void ImportWorkflow::listed(const ImportedPage& page) {
     m_anyListed = true;
     m_last = page;
+}
+
+void ImportWorkflow::stop() {
+    // A page that could not be saved would only pass off an unsaved page as imported.
+    if (m_run)
+        m_run->cancel();
 }
 
 void ImportWorkflow::end() {

@@ -50,6 +50,8 @@ protected:
 private:
     void choose();
     void take(const ImportedPage& page);
+    void listed(const ImportedPage& page);
+    void stop();
     void end();
 
     QWidget* m_window;

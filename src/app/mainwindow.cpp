@@ -107,7 +107,9 @@ MainWindow::MainWindow(const AppServices& services, QWidget* parent)
     procedures.splitWindow = [this] {
         SplitWindow split(m_document.board().image(), m_toolbar.splitOpening(),
                           {m_services.prompts,
-                           [this](const QImage& part) { return m_saving.routine().savePicture(part).has_value(); }},
+                           [this](std::vector<QImage> parts, std::function<void(PicturesSaved)> done) {
+                               m_saving.routine().savePictures(std::move(parts), std::move(done));
+                           }},
                           this);
         split.exec();
     };

@@ -182,8 +182,8 @@ void SplitWindow::press(SplitButton button) {
     case SplitButton::Sixths: split(SplitKind::Sixths); break;
     case SplitButton::Ninths: split(SplitKind::Ninths); break;
     case SplitButton::SaveCurrent:
-        if (m_services.save)
-            m_parts.save(m_tabs->currentIndex(), m_services.save);
+        if (const std::vector<QImage> part = m_parts.toSave(m_tabs->currentIndex()); !part.empty() && m_services.save)
+            m_services.save(part, [](PicturesSaved) {}); // a failure has said why
         break;
     case SplitButton::SaveAll: saveAll(); break;
     }
@@ -238,12 +238,16 @@ void SplitWindow::scrollTo() {
 void SplitWindow::saveAll() {
     if (m_parts.partCount() == 0 || !m_services.save)
         return;
+    const int count = m_parts.partCount();
     // Each failed part has already said why; the closing word must not claim success.
-    if (const int failed = m_parts.saveAll(m_services.save); failed > 0)
-        m_services.prompts.message(
-            Tr::tr("%1 张图片中有 %2 张未能保存").arg(m_parts.partCount()).arg(failed), PromptIcon::Error);
-    else
-        m_services.prompts.message(Tr::tr("图片保存成功"), PromptIcon::Information);
+    m_services.save(m_parts.allToSave(), [prompts = &m_services.prompts, count](PicturesSaved saved) {
+        if (saved.cancelled)
+            return;
+        if (saved.failed > 0)
+            prompts->message(Tr::tr("%1 张图片中有 %2 张未能保存").arg(count).arg(saved.failed), PromptIcon::Error);
+        else
+            prompts->message(Tr::tr("图片保存成功"), PromptIcon::Information);
+    });
 }
 
 void SplitWindow::report(const Status& status) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/toolbarentries.h"
+#include "collection/saveroutine.h"
 #include "geometry/splitlayout.h"
 #include "geometry/splitparts.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -52,9 +54,9 @@ class SplitWindow final : public QDialog {
 public:
     struct Services {
         Prompts& prompts;
-        /// Saves one picture as the main save does (name, format, folder, scan list); true when
-        /// it was saved.
-        std::function<bool(const QImage& picture)> save;
+        /// Saves pictures as the main save does (name, format, folder, scan list); `done` gets
+        /// what came of it, maybe later from the event loop.
+        std::function<void(std::vector<QImage> pictures, std::function<void(PicturesSaved)> done)> save;
     };
 
     SplitWindow(const QImage& page, SplitOpening opening, Services services, QWidget* parent = nullptr);

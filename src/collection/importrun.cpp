@@ -2,6 +2,8 @@
 
 #include "platform/orderedworker.h"
 
+#include <utility>
+
 namespace vellumo {
 
 ImportRun::ImportRun(QStringList paths, QObject* parent)
@@ -21,7 +23,21 @@ void ImportRun::cancel() {
     m_cancelled = true;
 }
 
+void ImportRun::pause() {
+    m_paused = true;
+}
+
+void ImportRun::resume() {
+    m_paused = false;
+    if (std::exchange(m_waiting, false))
+        next();
+}
+
 void ImportRun::next() {
+    if (m_paused) {
+        m_waiting = true;
+        return;
+    }
     if (m_cancelled || m_file >= m_paths.size()) {
         if (!m_finished) {
             m_finished = true;

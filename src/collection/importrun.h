@@ -24,6 +24,10 @@ public:
     void start();
     void cancel();
     bool isCancelled() const { return m_cancelled; }
+    /// While paused no further page is read: a page handed over is being saved away from the
+    /// call that handed it (its text read first). `resume` goes on, or finishes after a cancel.
+    void pause();
+    void resume();
 
 Q_SIGNALS:
     void pageRead(const vellumo::ImportedPage& page);
@@ -43,6 +47,8 @@ private:
     int m_known = 0;
     bool m_cancelled = false;
     bool m_finished = false;
+    bool m_paused = false;
+    bool m_waiting = false; ///< next() came while paused
     std::unique_ptr<OrderedWorker> m_worker;
 };
 

@@ -39,6 +39,7 @@ constexpr const char* kTryOtherFormat = QT_TRANSLATE_NOOP("Vellumo", "\r\n请尝
 constexpr const char* kNoPage = QT_TRANSLATE_NOOP("Vellumo", "没有可保存的图片，请先扫描");
 constexpr const char* kReadingJob = QT_TRANSLATE_NOOP("Vellumo", "PDF文字识别");
 constexpr const char* kReadingCancelled = QT_TRANSLATE_NOOP("Vellumo", "已取消，页面没有保存为PDF文件");
+constexpr const char* kNoTextLayer = QT_TRANSLATE_NOOP("Vellumo", "PDF文件已保存，但没有文字层：");
 
 int convert(int format, const QString& source, const QString& target, int quality) {
     switch (format) {
@@ -80,6 +81,7 @@ struct SaveRoutine::Outcome {
     int code = kConversionOk;
     QString pdfError;
     QString problem; // a failure before any conversion, as a full sentence
+    QString recognitionProblem; // why a PDF written went without its text layer
 
     bool ok() const { return !path.isEmpty(); }
 };
@@ -124,6 +126,7 @@ std::optional<QString> SaveRoutine::finishManualSave(const Outcome& outcome) {
     if (outcome.ok()) {
         m_list.append(outcome.path);
         m_services.prompts.message(Tr::tr(kSaved) + outcome.fileName, PromptIcon::None);
+        sayRecognitionProblem(outcome, false);
     } else {
         reportFailure(outcome);
     }
@@ -143,26 +146,36 @@ void SaveRoutine::saveAfterReading(const QImage& source, const QByteArray& sourc
         finish(save(source, sourceBmp, controls, retry));
         return;
     }
-    // A job that already holds the page (a batch) keeps it; otherwise the reading holds it.
+    readThen({*page}, [source, sourceBmp, controls, retry, finish](SaveRoutine& r, PdfTextLayers layers) {
+        finish(r.save(source, sourceBmp, controls, retry, std::move(layers)));
+    });
+}
+
+void SaveRoutine::readThen(std::vector<QImage> pictures, std::function<void(SaveRoutine&, PdfTextLayers)> then,
+                           std::function<void()> cancelled) {
+    // A job that already holds the page (a batch, an import) keeps it; otherwise the reading holds it.
     const bool hold = m_document.holder().isEmpty();
     if (hold)
         m_document.setHolder(Tr::tr(kReadingJob));
-    const QImage picture = *page;
+    std::vector<RecognitionWorkers::Load> loads;
+    for (QImage& picture : pictures)
+        loads.push_back([picture = std::move(picture)]() -> Result<QImage> { return picture; });
     const std::weak_ptr<SaveRoutine*> self = m_self;
-    m_readText({[picture]() -> Result<QImage> { return picture; }},
-               [self, hold, source, sourceBmp, controls, retry, finish](PdfTextLayers layers) {
-                   const auto routine = self.lock();
-                   if (!routine)
-                       return;
-                   SaveRoutine& r = **routine;
-                   if (hold)
-                       r.m_document.setHolder(QString());
-                   if (layers.cancelled) {
-                       r.m_services.prompts.message(Tr::tr(kReadingCancelled), PromptIcon::Information);
-                       return;
-                   }
-                   finish(r.save(source, sourceBmp, controls, retry, std::move(layers)));
-               });
+    m_readText(std::move(loads), [self, hold, then, cancelled](PdfTextLayers layers) {
+        const auto routine = self.lock();
+        if (!routine)
+            return;
+        SaveRoutine& r = **routine;
+        if (hold)
+            r.m_document.setHolder(QString());
+        if (layers.cancelled) {
+            r.m_services.prompts.message(Tr::tr(kReadingCancelled), PromptIcon::Information);
+            if (cancelled)
+                cancelled();
+            return;
+        }
+        then(r, std::move(layers));
+    });
 }
 
 void SaveRoutine::reportFailure(const Outcome& outcome) {
@@ -175,22 +188,67 @@ void SaveRoutine::reportFailure(const Outcome& outcome) {
         prompts.message(Tr::tr(kFailedCode) + QString::number(outcome.code), PromptIcon::None);
 }
 
-std::optional<QString> SaveRoutine::savePicture(const QImage& picture) {
+void SaveRoutine::sayRecognitionProblem(const Outcome& outcome, bool quiet) {
+    if (!outcome.ok() || outcome.recognitionProblem.isEmpty()
+        || (quiet && outcome.recognitionProblem == m_problemSaid))
+        return;
+    m_problemSaid = outcome.recognitionProblem;
+    m_services.prompts.message(Tr::tr(kNoTextLayer) + outcome.recognitionProblem, PromptIcon::Error);
+}
+
+void SaveRoutine::savePictures(std::vector<QImage> pictures, std::function<void(PicturesSaved)> done) {
     SaveControls controls = m_controls ? m_controls() : SaveControls{};
     // A picture is saved at its own size: the pixel fields size pages, not parts of them.
     controls.pixelWidth.clear();
     controls.pixelHeight.clear();
-    if (const Status usable = refusal(picture, controls); !usable) {
-        m_services.prompts.message(usable.error(), PromptIcon::Error);
-        return std::nullopt;
+    if (pictures.empty()) {
+        done({});
+        return;
     }
-    const Outcome outcome = save(picture, QByteArray(), controls, false);
-    if (!outcome.ok()) {
-        reportFailure(outcome);
-        return std::nullopt;
+    if (!readsTextFirst(controls)) {
+        done(savePicturesNow(pictures, controls, std::nullopt));
+        return;
     }
-    m_list.append(outcome.path);
-    return outcome.path;
+    for (const QImage& picture : pictures)
+        if (const Status usable = refusal(picture, controls); !usable) { // said once, before any reading
+            m_services.prompts.message(usable.error(), PromptIcon::Error);
+            done({int(pictures.size()), false});
+            return;
+        }
+    const std::vector<QImage> kept = pictures;
+    readThen(
+        std::move(pictures),
+        [kept, controls, done](SaveRoutine& r, PdfTextLayers layers) {
+            done(r.savePicturesNow(kept, controls, std::move(layers)));
+        },
+        [done, count = int(kept.size())] { done({count, true}); });
+}
+
+PicturesSaved SaveRoutine::savePicturesNow(const std::vector<QImage>& pictures, const SaveControls& controls,
+                                           const std::optional<PdfTextLayers>& layers) {
+    PicturesSaved saved;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (const Status usable = refusal(pictures[i], controls); !usable) {
+            m_services.prompts.message(usable.error(), PromptIcon::Error);
+            ++saved.failed;
+            continue;
+        }
+        std::optional<PdfTextLayers> own;
+        if (layers) { // each picture's own page of the reading, and the reading's reasons
+            own.emplace();
+            own->pages.push_back(i < layers->pages.size() ? layers->pages[i] : std::nullopt);
+            own->problem = layers->problem;
+        }
+        const Outcome outcome = save(pictures[i], QByteArray(), controls, false, std::move(own));
+        if (!outcome.ok()) {
+            reportFailure(outcome);
+            ++saved.failed;
+            continue;
+        }
+        m_list.append(outcome.path);
+        sayRecognitionProblem(outcome, true);
+    }
+    return saved;
 }
 
 std::optional<QString> SaveRoutine::saveJpegBytes(const QByteArray& jpeg) {
@@ -273,6 +331,7 @@ std::optional<QString> SaveRoutine::finishAutomaticSave(const Outcome& outcome, 
         if (!quiet && outcome.format != kPdf)
             prompts.message(Tr::tr(kSaved) + outcome.fileName, PromptIcon::None);
         m_list.append(outcome.path);
+        sayRecognitionProblem(outcome, quiet);
         return outcome.path;
     }
     if (!outcome.problem.isEmpty())
@@ -350,7 +409,7 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
     removeStaleTemporariesOnce(m_programDirectory);
     PendingFile pending(job.controls.folder);
     if (o.format == kPdf) {
-        o.pdfError = writePdfPage(photo, quality, pending, intended, job.layers);
+        o.pdfError = writePdfPage(photo, quality, pending, intended, job.layers, o.recognitionProblem);
     } else {
         o.code = !pending.isReserved() ? kConversionTargetUnwritable
             : workingCopy              ? convert(o.format, photo, pending.path(), quality)
@@ -378,7 +437,8 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
 }
 
 QString SaveRoutine::writePdfPage(const QString& photo, int quality, const PendingFile& pending,
-                                  const QString& intended, const std::optional<PdfTextLayers>& layers) const {
+                                  const QString& intended, const std::optional<PdfTextLayers>& layers,
+                                  QString& problem) const {
     const QString tempJpg = workingFile(QStringLiteral("temp.jpg"));
     QFile::remove(tempJpg);
     // A "temp.jpg" that could be neither removed nor replaced holds an earlier page: never
@@ -387,9 +447,13 @@ QString SaveRoutine::writePdfPage(const QString& photo, int quality, const Pendi
         return pdfErrorLine(tempJpg, Tr::tr("文件错误 0x03"));
     if (!pending.isReserved())
         return pdfUnwritable(intended);
+    const PdfTextLayers read = layers ? *layers : recogniseForPdf({tempJpg}, m_services.settings);
+    if (read.cancelled)
+        return pdfErrorLine(intended, recognitionCancelledText());
+    // Text that could not be read leaves the page without its layer, not unsaved.
+    problem = read.problem;
     // The user knows the name, not the hidden file behind it.
-    QString errors = layers ? writeLayeredPdf({tempJpg}, pending.path(), m_programDirectory, *layers)
-                            : writeSearchablePdf({tempJpg}, pending.path(), m_programDirectory, m_services.settings);
+    QString errors = writePdf({tempJpg}, pending.path(), m_programDirectory, read.pages);
     return errors.replace(pending.path(), intended);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vellumo {
 
@@ -33,6 +34,12 @@ struct SaveControls {
 /// Ok for a folder named in full; pages never go into an empty, relative or NUL-holding one,
 /// which would put them in the root or wherever the program happened to start.
 Status checkSaveFolder(const QString& folder);
+
+/// What a save of several pictures came to.
+struct PicturesSaved {
+    int failed = 0;         ///< pictures not saved; each has said why
+    bool cancelled = false; ///< "取消" while their text was read: none was saved, and that was said
+};
 
 struct SaveServices {
     Settings& settings;
@@ -65,9 +72,11 @@ public:
     /// Saves the current image; the path written, or nothing when the save failed or waits for
     /// the page's text.
     std::optional<QString> manualSave();
-    /// Saves a picture other than the page (a part of it) by the same rules, at its own size,
-    /// and lists it without a message; a failure is said as for the manual save.
-    std::optional<QString> savePicture(const QImage& picture);
+    /// Saves pictures other than the page (parts of it) by the same rules, each at its own size,
+    /// and lists them without a message; a failure is said as for the manual save. Going into
+    /// PDFs with "PDF文字识别" on, they are read by the text reader first, together and holding
+    /// the page, and `done` comes from the event loop later; otherwise before this returns.
+    void savePictures(std::vector<QImage> pictures, std::function<void(PicturesSaved)> done);
     /// Saves JPEG bytes as they are, as a JPG file under the usual name, and lists it without a
     /// message (a page imported from a PDF that already is a JPEG); a failure is said.
     std::optional<QString> saveJpegBytes(const QByteArray& jpeg);
@@ -101,12 +110,21 @@ private:
     };
 
     void reportFailure(const Outcome& outcome);
+    /// Says why a saved PDF has no text layer; a quiet save (a batch's sheet) only when that
+    /// reason was not the last one said.
+    void sayRecognitionProblem(const Outcome& outcome, bool quiet);
+    PicturesSaved savePicturesNow(const std::vector<QImage>& pictures, const SaveControls& controls,
+                                  const std::optional<PdfTextLayers>& layers);
     std::optional<QString> finishManualSave(const Outcome& outcome);
     bool readsTextFirst(const SaveControls& controls) const;
     /// Reads the sized page for its text with the reader, holding the page, and then saves it
     /// with the layers and hands the outcome to `finish`; a cancelled reading saves nothing.
     void saveAfterReading(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry,
                           std::function<void(const Outcome&)> finish);
+    /// Reads the pictures' text with the reader, holding the page unless a job holds it; `then`
+    /// gets their layers, or a cancelled reading is said and `cancelled` called instead.
+    void readThen(std::vector<QImage> pictures, std::function<void(SaveRoutine&, PdfTextLayers)> then,
+                  std::function<void()> cancelled = {});
     /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
     /// checked before the name is made, so a refused save spends no number.
     Status refusal(const QImage& source, const SaveControls& controls) const;
@@ -120,8 +138,9 @@ private:
     std::optional<QString> finishAutomaticSave(const Outcome& outcome, bool quiet);
     static Result<QImage> sizedPage(const QImage& source, const SaveControls& controls);
     QString writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const;
+    /// Writes the single-page PDF; `problem` gets why it went without a text layer, if it did.
     QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended,
-                         const std::optional<PdfTextLayers>& layers) const;
+                         const std::optional<PdfTextLayers>& layers, QString& problem) const;
     void writeDebugLine(const Outcome& outcome);
     QString workingFile(const QString& name) const;
 
@@ -132,6 +151,7 @@ private:
     QString m_programDirectory;
     std::function<SaveControls()> m_controls;
     TextLayerReader m_readText;
+    QString m_problemSaid;
     /// Lets a reading that ends after the routine is gone find that out.
     std::shared_ptr<SaveRoutine*> m_self = std::make_shared<SaveRoutine*>(this);
     std::unique_ptr<OrderedWorker> m_sheets; // last: finishes its sheets before the rest goes

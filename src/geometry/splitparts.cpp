@@ -56,18 +56,17 @@ void SplitParts::correctAll() {
         correctPart(part);
 }
 
-bool SplitParts::save(int tab, const Saver& save) const {
+std::vector<QImage> SplitParts::toSave(int tab) const {
     if (!isPart(tab))
-        return false;
-    save(part(tab).shown);
-    return true;
+        return {};
+    return {part(tab).shown};
 }
 
-int SplitParts::saveAll(const Saver& save) const {
-    int failed = 0;
+std::vector<QImage> SplitParts::allToSave() const {
+    std::vector<QImage> pictures;
     for (const SplitPart& part : m_parts)
-        failed += save(part.shown) ? 0 : 1;
-    return failed;
+        pictures.push_back(part.shown);
+    return pictures;
 }
 
 } // namespace vellumo

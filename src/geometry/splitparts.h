@@ -5,7 +5,6 @@
 #include "platform/result.h"
 
 #include <QImage>
-#include <functional>
 #include <vector>
 
 namespace vellumo {
@@ -38,12 +37,10 @@ public:
     /// Every part, in order; a part that fails is left as it was and the rest go on.
     void correctAll();
 
-    /// Saves one picture; true when it was saved.
-    using Saver = std::function<bool(const QImage& picture)>;
-    /// Hands the tab's picture to `save`; false on the main image, where nothing is saved.
-    bool save(int tab, const Saver& save) const;
-    /// Hands every part's picture to `save`, in order; how many of them were not saved.
-    int saveAll(const Saver& save) const;
+    /// What "保存当前图片" on the tab saves: its part as shown, nothing on the main image.
+    std::vector<QImage> toSave(int tab) const;
+    /// What "保存所有图片" saves: every part as shown, in tab order.
+    std::vector<QImage> allToSave() const;
 
 private:
     QImage m_main;

@@ -46,14 +46,14 @@ RecognisedTextWindow::RecognisedTextWindow(const QImage& page, const Recognition
     connect(m_save, &QPushButton::clicked, this, &RecognisedTextWindow::save);
 
     connect(m_run, &RecognitionRun::finished, this, [this] {
-        const Result<RecognisedPage>& page = *m_run->pages().front();
-        if (!page) {
-            setStatus(page.error());
+        const Result<RecognisedPage>& read = *m_run->pages().front();
+        if (!read) {
+            setStatus(read.error());
         } else {
-            m_text->setPlainText(page->text);
-            setStatus(page->text.isEmpty() ? Tr::tr("页面上没有识别到文字") : Tr::tr("识别完成"));
-            m_copy->setEnabled(!page->text.isEmpty());
-            m_save->setEnabled(!page->text.isEmpty());
+            m_text->setPlainText(read->text);
+            setStatus(read->text.isEmpty() ? Tr::tr("页面上没有识别到文字") : Tr::tr("识别完成"));
+            m_copy->setEnabled(!read->text.isEmpty());
+            m_save->setEnabled(!read->text.isEmpty());
         }
         emit recognised();
     });

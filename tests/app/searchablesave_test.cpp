@@ -1,6 +1,8 @@
 #include "app/feederworkflow.h"
 #include "imaging/bmpcodec.h"
+#include "support/handmadefiles.h"
 #include "support/mainwindowfixture.h"
+#include "support/photosonbed.h"
 #include "support/textpage.h"
 #include "ui/feederpromptwindow.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +118,40 @@ TEST(SearchableSave, TheFeederBatchsComposedPdfCarriesTheSheetsText) {
     ASSERT_EQ(w.pdfs().size(), 1);
     expectTextPageIn(w.folderFile(w.pdfs()[0]));
     EXPECT_TRUE(w.prompts.shown.empty()) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Parts cut out of a page and frames of an imported file used to be read one by one while the
+// window stood still.
+TEST(SearchableSave, CutPartsAndImportedFramesAreReadWhileTheWindowRuns) {
+    ReadingWindow w(QStringLiteral("自动保存=0\n"));
+    w.document().replacePage(photosOnBed(bed(1100, 900, 255, 0), {{{330, 300}, {420, 280}, 8},
+                                                                  {{820, 620}, {300, 380}, -21}}));
+    w.window->imageTools().action(ImageButton::AutoCrop)->trigger();
+    auto* reading = w.window->findChild<QProgressDialog*>();
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->maximum(), 2) << "both parts in one reading";
+    EXPECT_EQ(w.document().holder(), QStringLiteral("PDF文字识别"));
+    EXPECT_TRUE(w.pdfs().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pdfs().size() == 2; }, kReadingTime));
+    EXPECT_EQ(w.window->saving().list().count(), 2);
+    QTest::qWait(100);
+    EXPECT_TRUE(w.document().checkFree().ok());
+
+    // Each frame of a TIFF is saved as a PDF once read; the import waits for it, keeping order.
+    const QString tiff = w.home.root() + QStringLiteral("/fax.tif");
+    QFile file(tiff);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(multiFrameTiff({{{300, 200}, Qt::white}, {{250, 400}, Qt::white}}));
+    file.close();
+    w.prompts.fileAnswers.push_back(tiff);
+    QSignalSpy finished(&w.window->importing(), &ImportWorkflow::finished);
+    w.menus().items().importPictures->trigger();
+    ASSERT_TRUE(finished.wait(kReadingTime)) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(w.window->saving().list().count(), 4);
+    EXPECT_EQ(w.pdfs().size(), 4);
+    for (const auto& shown : w.prompts.shown)
+        EXPECT_NE(shown.kind, QStringLiteral("message")) << shown.text.toStdString();
+    EXPECT_EQ(w.document().currentImage().size(), QSize(250, 400)) << "the last frame is shown";
 }
 
 } // namespace

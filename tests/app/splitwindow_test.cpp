@@ -41,13 +41,17 @@ void mouse(QWidget* board, QEvent::Type type, QPoint at) {
 struct SplitFixture {
     explicit SplitFixture(SplitOpening opening = {SplitKind::HorizontalHalves, false}, QImage picture = positions(1000, 700))
         : page(std::move(picture)),
-          window(page, opening, {prompts, [this](const QImage& part) {
-                     if (refused.contains(int(saved.size() + failed))) {
-                         ++failed;
-                         return false;
+          window(page, opening, {prompts, [this](std::vector<QImage> parts, std::function<void(PicturesSaved)> done) {
+                     PicturesSaved outcome;
+                     for (QImage& part : parts) {
+                         if (refused.contains(int(saved.size() + failed))) {
+                             ++failed;
+                             ++outcome.failed;
+                             continue;
+                         }
+                         saved.push_back(std::move(part));
                      }
-                     saved.push_back(part);
-                     return true;
+                     done(outcome);
                  }}) {
         window.show(); // the resize rule runs when the window is shown
     }

@@ -123,30 +123,35 @@ TEST_F(SaveRoutineTest, TwoSavesInOneSecondKeepBothPages) {
     EXPECT_EQ(folderFiles(), (QStringList{QStringLiteral("20240507090807.jpg"), QStringLiteral("20240507090807_2.jpg")}));
 }
 
-TEST_F(SaveRoutineTest, APictureIsSavedAtItsOwnSizeUnderAFreeNameAndListedSilently) {
+TEST_F(SaveRoutineTest, PicturesAreSavedAtTheirOwnSizeUnderFreeNamesAndListedSilently) {
     m_controls.format = 1;
     m_controls.pixelWidth = QStringLiteral("80");
     const auto whole = m_routine.manualSave();
     m_prompts.shown.clear();
-    const auto first = m_routine.savePicture(page(30, 20, qRgb(0, 0, 255)));
-    const auto second = m_routine.savePicture(page(20, 30, qRgb(0, 255, 0)));
-    ASSERT_TRUE(whole && first && second);
-    EXPECT_EQ(*first, m_folder + QStringLiteral("/20240507090807_2.bmp"));
-    EXPECT_EQ(*second, m_folder + QStringLiteral("/20240507090807_3.bmp"));
-    EXPECT_EQ(imageFileSize(*first), QSize(30, 20));
-    EXPECT_EQ(Picture::fromFile(*second)->image().pixel(5, 5), qRgb(0, 255, 0));
-    EXPECT_EQ(m_list.allPaths(), (QStringList{*whole, *first, *second}));
+    std::optional<PicturesSaved> saved;
+    m_routine.savePictures({page(30, 20, qRgb(0, 0, 255)), page(20, 30, qRgb(0, 255, 0))},
+                           [&](PicturesSaved s) { saved = s; });
+    ASSERT_TRUE(whole && saved);
+    EXPECT_EQ(saved->failed, 0);
+    const QString first = m_folder + QStringLiteral("/20240507090807_2.bmp");
+    const QString second = m_folder + QStringLiteral("/20240507090807_3.bmp");
+    EXPECT_EQ(imageFileSize(first), QSize(30, 20));
+    EXPECT_EQ(Picture::fromFile(second)->image().pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_EQ(m_list.allPaths(), (QStringList{*whole, first, second}));
     EXPECT_TRUE(m_prompts.shown.empty());
 }
 
-TEST_F(SaveRoutineTest, APictureForAnUnwritableFolderIsSaidAndLeavesNoFile) {
+TEST_F(SaveRoutineTest, PicturesForAnUnwritableFolderAreSaidAndLeaveNoFile) {
     m_controls.folder = blockedFolder();
-    EXPECT_FALSE(m_routine.savePicture(page(30, 20, qRgb(0, 0, 255))));
-    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    std::optional<PicturesSaved> saved;
+    m_routine.savePictures({page(30, 20, qRgb(0, 0, 255)), page(20, 30, qRgb(0, 255, 0))},
+                           [&](PicturesSaved s) { saved = s; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->failed, 2);
+    ASSERT_EQ(m_prompts.shown.size(), 2u);
     EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("文件保存是失败,错误代码：4"));
     EXPECT_EQ(m_prompts.shown[0].icon, PromptIcon::None);
     EXPECT_EQ(m_list.count(), 0);
-
 }
 
 TEST_F(SaveRoutineTest, CustomNamesCannotLeaveTheSaveFolder) {
@@ -430,4 +435,87 @@ TEST_F(SaveRoutineTest, APageSavedAsPdfCarriesItsTextWhenRecognitionIsOn) {
     for (const QString& line : test::kTextPageLines)
         EXPECT_TRUE(text.contains(test::squeezed(line))) << text.toStdString();
     EXPECT_TRUE(test::fileBytes(*path).contains(test::fileBytes(m_home.program() + QStringLiteral("/temp.jpg"))));
+}
+
+namespace {
+
+/// A text reader that keeps what it was asked and answers when the test says.
+struct HeldReader {
+    std::vector<RecognitionWorkers::Load> pages;
+    std::function<void(PdfTextLayers)> answer;
+    int calls = 0;
+    TextLayerReader reader() {
+        return [this](std::vector<RecognitionWorkers::Load> p, std::function<void(PdfTextLayers)> done) {
+            ++calls;
+            pages = std::move(p);
+            answer = std::move(done);
+        };
+    }
+};
+
+RecognisedPage oneWord(const QString& word, QSize size) {
+    return {size, {{word, QRect(2, 2, size.width() - 4, size.height() - 4)}}, word};
+}
+
+} // namespace
+
+// Parts saved as PDFs used to be read one by one while the caller waited.
+TEST_F(SaveRoutineTest, PicturesGoingIntoPdfsAreReadTogetherFirstAndEachGetsItsOwnText) {
+    FlagSetting(m_settings, keys::kPdfRecognition).set(true);
+    m_controls.format = 3;
+    HeldReader held;
+    m_routine.setTextReader(held.reader());
+    std::optional<PicturesSaved> saved;
+    const QSize size(300, 120);
+    m_routine.savePictures({page(300, 120, qRgb(255, 255, 255)), page(300, 120, qRgb(250, 250, 250))},
+                           [&](PicturesSaved s) { saved = s; });
+
+    EXPECT_FALSE(saved) << "nothing is saved before the text is in";
+    EXPECT_EQ(held.calls, 1);
+    ASSERT_EQ(held.pages.size(), 2u);
+    EXPECT_EQ(held.pages[1]()->pixel(0, 0), qRgb(250, 250, 250));
+    EXPECT_EQ(m_document.holder(), QStringLiteral("PDF文字识别"));
+    EXPECT_TRUE(folderFiles().isEmpty());
+
+    PdfTextLayers layers;
+    layers.pages = {oneWord(QStringLiteral("alpha"), size), oneWord(QStringLiteral("omega"), size)};
+    held.answer(layers);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->failed, 0);
+    EXPECT_TRUE(m_document.holder().isEmpty());
+    ASSERT_EQ(m_list.count(), 2);
+    EXPECT_EQ(test::squeezed(test::pdfText(m_list.allPaths()[0])), QStringLiteral("alpha"));
+    EXPECT_EQ(test::squeezed(test::pdfText(m_list.allPaths()[1])), QStringLiteral("omega"));
+    EXPECT_TRUE(m_prompts.shown.empty());
+}
+
+TEST_F(SaveRoutineTest, ACancelledReadingSavesNoPictureAndTextThatCannotBeReadLeavesThePdfWithoutIt) {
+    FlagSetting(m_settings, keys::kPdfRecognition).set(true);
+    m_controls.format = 3;
+    HeldReader held;
+    m_routine.setTextReader(held.reader());
+    std::optional<PicturesSaved> saved;
+    m_routine.savePictures({page(300, 120, qRgb(255, 255, 255))}, [&](PicturesSaved s) { saved = s; });
+    PdfTextLayers cancelled;
+    cancelled.cancelled = true;
+    held.answer(cancelled);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->cancelled);
+    EXPECT_EQ(m_prompts.texts(), QStringList{QStringLiteral("已取消，页面没有保存为PDF文件")});
+    EXPECT_TRUE(folderFiles().isEmpty());
+    EXPECT_TRUE(m_document.holder().isEmpty());
+
+    // Missing language data: the page is still saved and listed, without a layer, and said.
+    m_prompts.shown.clear();
+    setPage(page(300, 120, qRgb(255, 255, 255)));
+    EXPECT_FALSE(m_routine.manualSave());
+    PdfTextLayers unread;
+    unread.pages = {std::nullopt};
+    unread.problem = QStringLiteral("缺少文字识别语言数据");
+    held.answer(unread);
+    ASSERT_EQ(m_list.count(), 1);
+    EXPECT_TRUE(QFileInfo(m_list.allPaths()[0]).size() > 0);
+    ASSERT_EQ(m_prompts.shown.size(), 2u);
+    EXPECT_TRUE(m_prompts.shown[0].text.startsWith(QStringLiteral("文件保存成功")));
+    EXPECT_EQ(m_prompts.shown[1].text, QStringLiteral("PDF文件已保存，但没有文字层：缺少文字识别语言数据"));
 }

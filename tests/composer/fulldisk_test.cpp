@@ -137,8 +137,9 @@ void checkEveryWrite(FullDiskTest& test, test::SmallDisk& disk, const PageDocume
         unblock();
         EXPECT_FALSE(failed.done);
         EXPECT_TRUE(failed.told.startsWith(c.failure)) << failed.told.toStdString();
-        if (c.saysReason)
+        if (c.saysReason) {
             EXPECT_TRUE(failed.told.contains(reason)) << failed.told.toStdString();
+        }
         for (const char* english : {"Unknown", "error", "No space", "Read-only", "Permission"})
             EXPECT_FALSE(failed.told.contains(QLatin1String(english), Qt::CaseInsensitive)) << failed.told.toStdString();
         EXPECT_EQ(disk.entries(), entries) << "a partial or hidden file was left";

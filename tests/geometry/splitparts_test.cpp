@@ -11,19 +11,6 @@ using vellumo::test::positions;
 
 namespace {
 
-std::vector<QImage> saved(const SplitParts& parts, int tab) {
-    std::vector<QImage> pictures;
-    const auto save = [&pictures](const QImage& picture) {
-        pictures.push_back(picture);
-        return true;
-    };
-    if (tab < 0)
-        parts.saveAll(save);
-    else
-        parts.save(tab, save);
-    return pictures;
-}
-
 TEST(SplitParts, PartsAreTheCutsOfThePageInTabOrder) {
     const QImage page = positions(300, 200);
     SplitParts parts;
@@ -51,12 +38,11 @@ TEST(SplitParts, SavingOnTheMainImageDoesNothing) {
     SplitParts parts;
     ASSERT_TRUE(parts.split(positions(300, 200), SplitKind::HorizontalHalves).ok());
     ASSERT_TRUE(parts.turn(2, 180).ok());
-    EXPECT_TRUE(saved(parts, 0).empty());
-    EXPECT_FALSE(parts.save(0, [](const QImage&) { return true; }));
-    const std::vector<QImage> second = saved(parts, 2);
+    EXPECT_TRUE(parts.toSave(0).empty());
+    const std::vector<QImage> second = parts.toSave(2);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0], parts.shown(2)) << "a part is saved as it is shown, turned";
-    EXPECT_EQ(saved(parts, -1).size(), 2u);
+    EXPECT_EQ(parts.allToSave(), (std::vector<QImage>{parts.shown(1), parts.shown(2)}));
 }
 
 TEST(SplitParts, WithoutAPageEveryActionDoesNothing) {
@@ -67,8 +53,8 @@ TEST(SplitParts, WithoutAPageEveryActionDoesNothing) {
     EXPECT_TRUE(parts.turn(1, 90).ok());
     EXPECT_TRUE(parts.correct(1).ok());
     parts.correctAll();
-    EXPECT_TRUE(saved(parts, -1).empty());
-    EXPECT_TRUE(saved(parts, 1).empty());
+    EXPECT_TRUE(parts.allToSave().empty());
+    EXPECT_TRUE(parts.toSave(1).empty());
 }
 
 TEST(SplitParts, ManualCropStartsWithTheMainImageAndAddsCutParts) {
