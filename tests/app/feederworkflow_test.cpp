@@ -116,14 +116,21 @@ TEST(FeederBatchWithTheDemoScanner, ModeOneListsTenSheetsAndComposesThemIntoATen
     ASSERT_TRUE(useDemoScanner().ok());
     DemoWindow w("1");
     std::optional<std::vector<double>> pages;
+    bool composing = false;
     w.runBatch([&](QWidget* modal, QTimer& driver) {
         auto* prompt = qobject_cast<FeederPromptWindow*>(modal);
         if (!prompt || w.scanner.isBusy())
             return;
-        driver.stop();
-        prompt->composeButton()->click();
+        if (!composing) { // the PDF comes once the last sheets are saved
+            prompt->composeButton()->click();
+            composing = true;
+            return;
+        }
         const QString folder = w.window->savePanel().folder();
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (files.isEmpty())
+            return;
+        driver.stop();
         if (files.size() == 1)
             pages = pdfPageWidths(folder + QLatin1Char('/') + files[0]);
         prompt->stopButton()->click();
