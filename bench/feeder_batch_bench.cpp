@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
     QObject::connect(&batch, &FeederBatch::ended, [&] { ended = true; });
 
     std::vector<double> ratios;
-    for (int round = 1; round <= rounds; ++round) {
+    std::vector<double> floorRatios;
+    // Round 0 warms up (the device opened, the threads and encoders started) and is not counted.
+    for (int round = 0; round <= rounds; ++round) {
         // The batch, to its last sheet listed.
         readsOnly = false;
         sheets.clear();
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         qint64 batchMs = 0;
         const auto listed = QObject::connect(&list, &ScanList::appended, [&] { batchMs = timer.elapsed(); });
         ended = false;
+        const double batchCpuStart = processCpuMs();
         timer.start();
         if (!batch.start())
             return 1;
@@ -129,16 +132,19 @@ int main(int argc, char** argv) {
         batch.finish();
         pump.waitWhile([&] { return !ended; }, 10, 60000);
         QObject::disconnect(listed);
+        const double batchCpuMs = processCpuMs() - batchCpuStart;
         const int saved = list.count() - before;
 
         // The same reads with every sheet dropped as it arrives.
         readsOnly = true;
         sheetsRead = 0;
+        const double readsCpuStart = processCpuMs();
         timer.start();
         if (!scanner.acquire(false, true))
             return 1;
         pump.waitWhile([&] { return scanner.isBusy(); }, 10, 60000);
         const qint64 readsMs = timer.elapsed();
+        const double readsCpuMs = processCpuMs() - readsCpuStart;
 
         // The batch's sheets saved with nothing read meanwhile: the CPU time of their encoding.
         const double cpuStart = processCpuMs();
@@ -149,16 +155,25 @@ int main(int argc, char** argv) {
         const qint64 encodeWallMs = timer.elapsed();
         const double encodeCpuMs = processCpuMs() - cpuStart;
 
-        const double bound = std::max(double(readsMs), encodeCpuMs / cores);
-        ratios.push_back(double(batchMs) / bound);
-        std::printf("round %d: batch %d sheets in %lld ms; reads alone %d sheets in %lld ms; encoding alone "
-                    "%zu sheets %.0f ms CPU (%lld ms wall) / %d cores = %.0f ms; batch / max = %.2f\n",
-                    round, saved, static_cast<long long>(batchMs), sheetsRead, static_cast<long long>(readsMs),
-                    sheets.size(), encodeCpuMs, static_cast<long long>(encodeWallMs), cores, encodeCpuMs / cores,
-                    ratios.back());
+        const double ratio = double(batchMs) / std::max(double(readsMs), encodeCpuMs / cores);
+        // What no overlap can beat: the reads, and all the batch's CPU time (reading, showing
+        // and encoding) spread over every core.
+        const double floorRatio = double(batchMs) / std::max(double(readsMs), batchCpuMs / cores);
+        std::printf("round %d%s: batch %d sheets in %lld ms (%.0f ms CPU); reads alone %d sheets in %lld ms (%.0f ms CPU); "
+                    "encoding alone %zu sheets %.0f ms CPU (%lld ms wall) / %d cores = %.0f ms; "
+                    "batch / max(reads, encoding / cores) = %.2f; batch / max(reads, batch CPU / cores) = %.2f\n",
+                    round, round == 0 ? " (warm-up)" : "", saved, static_cast<long long>(batchMs), batchCpuMs,
+                    sheetsRead, static_cast<long long>(readsMs), readsCpuMs, sheets.size(), encodeCpuMs,
+                    static_cast<long long>(encodeWallMs), cores, encodeCpuMs / cores, ratio, floorRatio);
         if (saved != sheetsRead || saved == 0)
             return 1;
+        if (round > 0) {
+            ratios.push_back(ratio);
+            floorRatios.push_back(floorRatio);
+        }
     }
+    std::printf("median batch / max(reads, batch CPU / cores) = %.2f (1.00: every core busy all along)\n",
+                median(floorRatios));
     std::printf("median batch / max(reads alone, encoding CPU / cores) = %.2f (goal <= 1.15)\n", median(ratios));
     return prompts.messages == 0 ? 0 : 1;
 }
