@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -166,9 +167,10 @@ TEST(FeederBatchWithTheDemoScanner, ModeTwoTakesSheetBySheetUntilTheFeederIsEmpt
     });
 
     EXPECT_EQ(w.window->feeder().feederRun().sheetsTaken(), 10) << w.shown().toStdString();
+    // The run holds the page until its last sheet is saved and listed, which the event loop hears.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->document().holder().isEmpty(); }, 10000));
     EXPECT_EQ(w.window->saving().list().count(), 11);
     EXPECT_TRUE(w.prompts.shown.empty()) << w.shown().toStdString(); // the empty feeder ends the run quietly
-    EXPECT_TRUE(w.window->document().checkFree());
 }
 
 } // namespace

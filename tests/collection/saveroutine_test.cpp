@@ -408,7 +408,7 @@ TEST_F(SaveRoutineTest, FeederSheetsKeepTheirNamesAndOrderWhenEncodesFinishOutOf
     const int widths[] = {300, 340, 360};
     ASSERT_EQ(m_list.count(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(m_list.pathAt(i), m_folder + QLatin1Char('/') + names[i]);
+        EXPECT_EQ(m_list.pathAt(i), m_folder + QLatin1Char('/') + names[i]) << m_list.pathAt(i).toStdString();
         EXPECT_EQ(imageFileSize(m_list.pathAt(i)), QSize(widths[i], 200)) << i;
     }
     EXPECT_EQ(messagesWhenListed, (std::vector<std::size_t>{0, 1, 1}));
