@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no demo scanner folder\n");
         return 1;
     }
+    // A second argument names the demo device's configuration folder to use instead.
+    if (argc > 2)
+        qputenv("SANE_CONFIG_DIR", argv[2]);
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int cores = QThread::idealThreadCount();

@@ -102,7 +102,9 @@ SaveRoutine::SaveRoutine(SaveServices services, ScanList& list, PageDocument& do
     : m_services(services), m_list(list), m_document(document), m_naming(naming),
       m_programDirectory(std::move(programDirectory)), m_controls(std::move(controls)),
       // At least two, so that one sheet's slow encode does not hold up the next on one core.
-      m_sheets(std::make_unique<OrderedWorker>(std::max(2, QThread::idealThreadCount()))) {}
+      // The scanner's reads come first: a feeder that is not read in time stops between sheets.
+      m_sheets(std::make_unique<OrderedWorker>(std::max(2, QThread::idealThreadCount()),
+                                               OrderedWorker::Priority::Yielding)) {}
 
 SaveRoutine::~SaveRoutine() = default;
 

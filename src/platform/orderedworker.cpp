@@ -1,12 +1,23 @@
 #include "platform/orderedworker.h"
 
+#include <cerrno>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace vellumo {
 
-OrderedWorker::OrderedWorker(int threads, QObject* parent) : QObject(parent) {
+namespace {
+
+/// How much nicer a yielding thread is than the program.
+constexpr int kYieldingNice = 5;
+
+} // namespace
+
+OrderedWorker::OrderedWorker(int threads, Priority priority, QObject* parent) : QObject(parent) {
     for (int i = 0; i < std::max(1, threads); ++i)
-        m_threads.emplace_back([this] { run(); });
+        m_threads.emplace_back([this, priority] { run(priority); });
 }
 
 OrderedWorker::~OrderedWorker() {
@@ -54,8 +65,16 @@ void OrderedWorker::whenDone(Completion then) {
         m_whenDone.emplace_back(m_completed + std::uint64_t(m_pending), std::move(then));
 }
 
-void OrderedWorker::run() {
+void OrderedWorker::run(Priority priority) {
     pthread_setname_np(pthread_self(), "vellumo-save");
+    if (priority == Priority::Yielding) {
+        // On Linux the nice value is each thread's own; failing leaves it as it was.
+        const auto thread = id_t(syscall(SYS_gettid));
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, thread);
+        if (errno == 0)
+            (void)setpriority(PRIO_PROCESS, thread, std::min(nice + kYieldingNice, 19));
+    }
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_ending || !m_tasks.empty(); });

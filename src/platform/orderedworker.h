@@ -31,7 +31,14 @@ public:
     /// The first part of a task: runs on a worker thread, beside other tasks' first parts.
     using SplitTask = std::function<InOrder()>;
 
-    explicit OrderedWorker(int threads = 1, QObject* parent = nullptr);
+    /// How the worker's threads share the processor with the rest of the program.
+    enum class Priority {
+        Normal,
+        /// Behind the program's other threads (a scanner's reads), taking the time they leave.
+        Yielding,
+    };
+
+    explicit OrderedWorker(int threads = 1, Priority priority = Priority::Normal, QObject* parent = nullptr);
     /// Runs every task still given to the end (dropping their completions) and ends the threads.
     ~OrderedWorker() override;
     OrderedWorker(const OrderedWorker&) = delete;
@@ -50,7 +57,7 @@ public:
     void whenDone(Completion then);
 
 private:
-    void run();
+    void run(Priority priority);
     void deliver();
 
     mutable std::mutex m_mutex;
