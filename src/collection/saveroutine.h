@@ -6,8 +6,8 @@
 
 #include <QImage>
 #include <QString>
-#include <functional>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
