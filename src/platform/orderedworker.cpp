@@ -85,6 +85,7 @@ void OrderedWorker::run(Priority priority) {
         ++m_busy;
         lock.unlock();
         InOrder second = task();
+        task = nullptr; // what it held goes without the lock
         lock.lock();
         m_inOrder.emplace(number, std::move(second));
         // One thread at a time runs the second parts whose turn has come; one that finishes
@@ -98,6 +99,7 @@ void OrderedWorker::run(Priority priority) {
                 ++m_nextInOrder;
                 lock.unlock();
                 Completion completion = step ? step() : Completion();
+                step = nullptr;
                 lock.lock();
                 m_done.push_back(std::move(completion));
                 // Dropped unrun when the worker is destroyed first.
