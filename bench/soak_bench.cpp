@@ -4,22 +4,14 @@
 // written against presses, memory after scan 20 and after scan 500, open files and threads at
 // the end against the start, and the time per scan at the start against the end; exits 1 when a
 // goal is missed. Run through bench/soak.sh.
-#include "app/appservices.h"
 #include "app/embeddedcomposer.h"
-#include "app/mainwindow.h"
 #include "app/saveworkflow.h"
-#include "app/scanworkflow.h"
-#include "benchsupport.h"
+#include "demowindow.h"
 #include "collection/longimagehandoff.h"
 #include "collection/pdfcomposition.h"
 #include "collection/scanlist.h"
 #include "imaging/pagememory.h"
-#include "platform/qtpump.h"
 #include "platform/sane/demoscanner.h"
-#include "platform/sane/sanescanner.h"
-#include "platform/systemclock.h"
-#include "settings/gbk.h"
-#include "settings/settings.h"
 #include "ui/feederpromptwindow.h"
 
 #include <QApplication>
@@ -27,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -66,27 +57,12 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     const int scans = argc > 1 ? std::max(40, std::atoi(argv[1])) : 500;
-    QTemporaryDir home;
-    const QString folder = home.path() + QStringLiteral("/saved");
-    QDir().mkpath(folder);
-    {
-        QFile ini(home.path() + QStringLiteral("/boot.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(gbk::encode(QStringLiteral("[设置]\r\n快捷方式=0\r\n提示信息1=1\r\n偏小=1\r\n提示界面=0\r\n自动保存=1\r\n"
-                                             "图片格式=0\r\nJPG质量=8\r\n色彩模式=0\r\n分辨率=75\r\n输稿器模式=1\r\n"
-                                             "保存目录=%1\r\n")
-                                  .arg(folder)));
-    }
-    Settings settings(home.path());
-    bench::SilentPrompts prompts;
-    bench::NoPrinter printer;
-    bench::NoShell shell;
-    QtPump pump;
-    SystemClock clock;
-    SaneScanner scanner;
-    MainWindow window(AppServices{settings, prompts, pump, clock, shell, scanner, printer, home.path(),
-                                  home.path() + QStringLiteral("/Desktop"), 1000, QStringList{}});
-    window.scanning().refresh();
+    bench::DemoWindow demo(QStringLiteral("分辨率=75\r\n输稿器模式=1\r\n"));
+    MainWindow& window = *demo.window;
+    SaneScanner& scanner = demo.scanner;
+    bench::NoShell& shell = demo.shell;
+    const QString folder = demo.folder();
+    const QString home = demo.home();
     ScanList& list = window.saving().list();
 
     // One scan first, so that the device, the codecs and the caches are open at the start figures.
@@ -167,9 +143,9 @@ int main(int argc, char** argv) {
         for (int p = 0; p < 10; ++p)
             pages << list.pathAt(i * 10 + p);
         const QString pdf = folder + QStringLiteral("/合成%1.pdf").arg(i);
-        pdfs += !generatePdf(pages, pdf, home.path()).failed && QFile::exists(pdf);
+        pdfs += !generatePdf(pages, pdf, home).failed && QFile::exists(pdf);
     }
-    LongImageHandOff handOff(home.path(), embeddedComposer(), shell);
+    LongImageHandOff handOff(home, embeddedComposer(), shell);
     for (int i = 0; i < 20; ++i) {
         QStringList paths;
         for (int p = 0; p < 10; ++p)

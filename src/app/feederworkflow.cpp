@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace vellumo {
 
@@ -85,7 +86,8 @@ FeederSaving FeederWorkflow::feederSaving() const {
     SavePanel& panel = m_p.savePanel;
     SaveRoutine& routine = m_p.saving.routine();
     return {[&panel] { return panel.format() == kPdfFormat; }, [&panel] { panel.chooseFormat(0); },
-            [&panel] { return panel.folder(); }, [&routine] { routine.waitForSheets(); }};
+            [&panel] { return panel.folder(); },
+            [&routine](std::function<void()> then) { routine.afterSheets(std::move(then)); }};
 }
 
 void FeederWorkflow::runFeederBatch() {
@@ -96,9 +98,11 @@ void FeederWorkflow::runFeederBatch() {
     if (m_batch.start()) {
         FeederPromptWindow window(m_p.window);
         connect(&window, &FeederPromptWindow::composeRequested, this, [this, &window] {
-            m_batch.composePdf([this, &window](std::vector<RecognitionWorkers::Load> pages,
-                                               std::function<void(PdfTextLayers)> done) {
-                readTextLayers(&window, m_services.settings, std::move(pages), std::move(done));
+            // The PDF waits for the sheets still being saved; the window may be closed by then.
+            m_batch.composePdf([this, shown = QPointer<QWidget>(&window)](std::vector<RecognitionWorkers::Load> pages,
+                                                                       std::function<void(PdfTextLayers)> done) {
+                readTextLayers(shown ? shown.data() : m_p.window, m_services.settings, std::move(pages),
+                               std::move(done));
             });
         });
         window.exec();
@@ -120,8 +124,10 @@ void FeederWorkflow::runFeederMode2() {
 }
 
 void FeederWorkflow::endFeederMode2() {
-    m_p.saving.routine().waitForSheets();
-    m_p.document.setHolder(QString());
+    m_p.saving.routine().afterSheets([this] {
+        if (m_p.document.holder() == Tr::tr(kFeederJob))
+            m_p.document.setHolder(QString());
+    });
 }
 
 } // namespace vellumo

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 
@@ -86,11 +87,26 @@ struct SaveRoutine::Outcome {
     bool ok() const { return !path.isEmpty(); }
 };
 
+/// A page written under its hidden name, waiting for its own.
+struct SaveRoutine::Encoded {
+    Outcome outcome;
+    std::shared_ptr<PendingFile> pending; // shared: it travels between threads in copyable tasks
+    QString intended;                     // the path meant, for messages
+    QImage page;                          // at the size saved
+
+    bool written() const {
+        return outcome.problem.isEmpty() && outcome.code == kConversionOk && outcome.pdfError.isEmpty();
+    }
+};
+
 SaveRoutine::SaveRoutine(SaveServices services, ScanList& list, PageDocument& document, const NamingState& naming,
                          QString programDirectory, std::function<SaveControls()> controls)
     : m_services(services), m_list(list), m_document(document), m_naming(naming),
       m_programDirectory(std::move(programDirectory)), m_controls(std::move(controls)),
-      m_sheets(std::make_unique<OrderedWorker>()) {}
+      // At least two, so that one sheet's slow encode does not hold up the next on one core.
+      // The scanner's reads come first: a feeder that is not read in time stops between sheets.
+      m_sheets(std::make_unique<OrderedWorker>(std::max(2, QThread::idealThreadCount()),
+                                               OrderedWorker::Priority::Yielding)) {}
 
 SaveRoutine::~SaveRoutine() = default;
 
@@ -307,22 +323,29 @@ void SaveRoutine::saveSheet(const QImage& sheet) {
         return;
     }
     const Job job = startJob(sheet, QByteArray(), controls, true);
-    // A batch's sheets are listed without a message each.
-    m_sheets->submit([this, job] {
-        return [this, outcome = write(job, false)] { finishAutomaticSave(outcome, true); };
-    });
-    // The working file would be replaced by the next sheet at once: only the last of a run of
-    // sheets is written there, after it has been listed.
-    m_sheets->submit([this, job]() -> OrderedWorker::Completion {
-        if (!m_sheets->hasQueued())
-            if (const Result<QImage> page = sizedPage(job.source, job.controls))
-                (void)writeWorkingPage(*page, QByteArray());
-        return {};
+    const std::uint64_t number = ++m_sheetsGiven;
+    // Encoded beside the other sheets; named in their order. A batch's sheets are listed
+    // without a message each.
+    m_sheets->submitSplit([this, job, number]() -> OrderedWorker::InOrder {
+        return [this, number, encoded = encode(job, false)]() -> OrderedWorker::Completion {
+            const Outcome outcome = publish(encoded);
+            // The working file would be replaced by the next sheet at once: only the last
+            // sheet given is written there.
+            if (number == m_sheetsGiven && !encoded.page.isNull()) {
+                const std::lock_guard files(m_workingFiles);
+                (void)writeWorkingPage(encoded.page, QByteArray());
+            }
+            return [this, outcome] { finishAutomaticSave(outcome, true); };
+        };
     });
 }
 
 void SaveRoutine::waitForSheets() {
     m_sheets->finishAll();
+}
+
+void SaveRoutine::afterSheets(std::function<void()> then) {
+    m_sheets->whenDone(std::move(then));
 }
 
 std::optional<QString> SaveRoutine::finishAutomaticSave(const Outcome& outcome, bool quiet) {
@@ -383,7 +406,12 @@ SaveRoutine::Outcome SaveRoutine::save(const QImage& source, const QByteArray& s
 }
 
 SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const {
-    Outcome o;
+    return publish(encode(job, workingCopy));
+}
+
+SaveRoutine::Encoded SaveRoutine::encode(const Job& job, bool workingCopy) const {
+    Encoded encoded;
+    Outcome& o = encoded.outcome;
     o.format = job.format;
     o.name = job.name;
     const QString ext = extension(o.format);
@@ -391,45 +419,59 @@ SaveRoutine::Outcome SaveRoutine::write(const Job& job, bool workingCopy) const 
     const Result<QImage> page = sizedPage(job.source, job.controls);
     if (!page) {
         o.problem = Tr::tr(kFailed) + page.error();
-        return o;
+        return encoded;
     }
+    encoded.page = *page;
     // The source's own BMP bytes stand for it only while it keeps its size.
     const QByteArray pageBmp = page->size() == job.source.size() ? job.sourceBmp : QByteArray();
     // A single PDF page is made from the working files.
     workingCopy = workingCopy || o.format == kPdf;
-    if (workingCopy)
+    std::unique_lock files(m_workingFiles, std::defer_lock);
+    if (workingCopy) {
+        files.lock();
         o.problem = writeWorkingPage(*page, pageBmp);
+    }
     if (!o.problem.isEmpty())
-        return o;
+        return encoded;
 
     const int quality = 10 * std::clamp(job.controls.qualityPosition, 1, 10);
     const QString photo = workingFile(QStringLiteral("photo.tem"));
     const QString intended = inFolder(job.controls.folder, o.fileName);
+    encoded.intended = intended;
     removeStaleTemporariesOnce(job.controls.folder); // what killed saves left there
     removeStaleTemporariesOnce(m_programDirectory);
-    PendingFile pending(job.controls.folder);
+    encoded.pending = std::make_shared<PendingFile>(job.controls.folder);
+    const PendingFile& pending = *encoded.pending;
     if (o.format == kPdf) {
         o.pdfError = writePdfPage(photo, quality, pending, intended, job.layers, o.recognitionProblem);
     } else {
         o.code = !pending.isReserved() ? kConversionTargetUnwritable
             : workingCopy              ? convert(o.format, photo, pending.path(), quality)
-                                       : convertImage(*page, pending.path(), pictureFormat(o.format), quality);
+                                       : m_encode(*page, pending.path(), pictureFormat(o.format), quality);
         // The retry goes through the working files, which a page saved without them writes now.
-        if (o.code != kConversionOk && job.retry && (o.format == kJpg || o.format == kPng)
-            && (workingCopy || writeWorkingPage(*page, pageBmp).isEmpty())) {
-            const QString bmpTem = workingFile(QStringLiteral("photo.bmp.tem"));
-            if (convertBmpToBmp(photo, bmpTem) == kConversionOk)
-                o.code = pending.isReserved() ? convert(o.format, bmpTem, pending.path(), quality)
-                                              : kConversionTargetUnwritable;
+        if (o.code != kConversionOk && job.retry && (o.format == kJpg || o.format == kPng)) {
+            if (!files.owns_lock())
+                files.lock();
+            if (workingCopy || writeWorkingPage(*page, pageBmp).isEmpty()) {
+                const QString bmpTem = workingFile(QStringLiteral("photo.bmp.tem"));
+                if (convertBmpToBmp(photo, bmpTem) == kConversionOk)
+                    o.code = pending.isReserved() ? convert(o.format, bmpTem, pending.path(), quality)
+                                                  : kConversionTargetUnwritable;
+            }
         }
     }
-    if (o.code != kConversionOk || !o.pdfError.isEmpty())
+    return encoded;
+}
+
+SaveRoutine::Outcome SaveRoutine::publish(Encoded encoded) {
+    Outcome& o = encoded.outcome;
+    if (!encoded.written())
         return o;
-    o.path = pending.publish(o.name, ext);
+    o.path = encoded.pending->publish(o.name, extension(o.format));
     if (o.path.isEmpty()) {
         o.code = kConversionTargetUnwritable;
         if (o.format == kPdf)
-            o.pdfError = pdfUnwritable(intended);
+            o.pdfError = pdfUnwritable(encoded.intended);
     } else {
         o.fileName = o.path.mid(o.path.lastIndexOf(QLatin1Char('/')) + 1);
     }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "collection/searchablepdf.h"
+#include "imaging/imageconverter.h"
 #include "platform/result.h"
 
 #include <QImage>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -58,7 +61,7 @@ public:
     /// Everything is borrowed and must outlive the routine; `controls` is asked at each save.
     SaveRoutine(SaveServices services, ScanList& list, PageDocument& document, const NamingState& naming,
                 QString programDirectory, std::function<SaveControls()> controls);
-    /// Finishes writing the sheets still handed to it; they are not listed any more.
+    /// Finishes writing and naming the sheets still handed to it; they are not listed any more.
     ~SaveRoutine();
     SaveRoutine(const SaveRoutine&) = delete;
     SaveRoutine& operator=(const SaveRoutine&) = delete;
@@ -85,19 +88,30 @@ public:
     /// Saves a scanned page (what the composition board shows) and lists it; `quiet` silences
     /// only the success message.
     std::optional<QString> automaticSave(const QImage& page, bool quiet);
-    /// The automatic save of a feeder sheet: the name is made now and the file written on the
-    /// save thread while the next sheet is read. It is listed (or its failure said) back on this
-    /// thread, in the order of the sheets, as it is done.
+    /// The automatic save of a feeder sheet: the name is made now, and the sheet is encoded on
+    /// one of the save threads (as many as there are cores) while the next is read and others
+    /// encode. Sheets get their final names (the numbering of taken names) in the order they were
+    /// handed over, however their encodes finish, and are listed (or their failure said) back on
+    /// this thread in that order.
     void saveSheet(const QImage& sheet);
     /// Waits until every sheet handed to saveSheet is written and listed. Every other save
     /// waits for them first, so the list and the working file keep the order of the saves.
     void waitForSheets();
+    /// Runs `then` on this thread once every sheet handed to saveSheet so far is written and
+    /// listed (at once when none is under way), without waiting here.
+    void afterSheets(std::function<void()> then);
+
+    /// Encodes a page from memory into a file; kConversionOk or what went wrong.
+    using PictureEncoder = std::function<int(const QImage& page, const QString& target, PictureFormat format, int quality)>;
+    /// Tests put a slow or failing encoder in place of the real one (called on the save threads).
+    void setPictureEncoder(PictureEncoder encoder) { m_encode = std::move(encoder); }
 
     /// A format position's extension (".jpg", ".bmp", ".png", ".pdf"); JPG for unknown positions.
     static QString extension(int format);
 
 private:
     struct Outcome;
+    struct Encoded;
     /// A save once its name is made: from here on it touches files only, on any thread.
     struct Job {
         QImage source;
@@ -134,6 +148,10 @@ private:
     /// Writes and names the file. `workingCopy`: through "photo.tem", which then holds the page;
     /// otherwise the page is encoded from memory (PDF pages always take the working files).
     Outcome write(const Job& job, bool workingCopy) const;
+    /// The first part of write: the file under its hidden name, on any thread.
+    Encoded encode(const Job& job, bool workingCopy) const;
+    /// The second part: the file gets its name, the first free one of the job's name.
+    static Outcome publish(Encoded encoded);
     /// The messages and list entry of an automatic save that has been written.
     std::optional<QString> finishAutomaticSave(const Outcome& outcome, bool quiet);
     static Result<QImage> sizedPage(const QImage& source, const SaveControls& controls);
@@ -154,6 +172,11 @@ private:
     QString m_problemSaid;
     /// Lets a reading that ends after the routine is gone find that out.
     std::shared_ptr<SaveRoutine*> m_self = std::make_shared<SaveRoutine*>(this);
+    PictureEncoder m_encode = convertImage;
+    /// "photo.tem", "photo.bmp.tem" and "temp.jpg" are one set: one save at a time uses them.
+    mutable std::mutex m_workingFiles;
+    /// Sheets handed to saveSheet; only the last one given is written to the working file.
+    std::atomic<std::uint64_t> m_sheetsGiven = 0;
     std::unique_ptr<OrderedWorker> m_sheets; // last: finishes its sheets before the rest goes
 };
 

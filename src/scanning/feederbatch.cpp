@@ -59,15 +59,35 @@ void FeederBatch::finish() {
 
 void FeederBatch::complete() {
     m_ending = 0;
-    if (m_c.saving.waitForSheets)
-        m_c.saving.waitForSheets();
-    m_c.document.setHolder(QString());
-    Q_EMIT ended();
+    m_saving = true;
+    // The page stays held while the last sheets are encoded (a reading for "合成PDF" that
+    // holds it keeps it).
+    if (m_c.document.holder().isEmpty())
+        m_c.document.setHolder(Tr::tr(kFeederJob));
+    afterSheets([](FeederBatch& batch) {
+        batch.m_saving = false;
+        if (batch.m_c.document.holder() == Tr::tr(kFeederJob))
+            batch.m_c.document.setHolder(QString());
+        Q_EMIT batch.ended();
+    });
 }
 
-std::optional<QString> FeederBatch::composePdf(const TextLayerReader& readText) {
-    if (m_c.saving.waitForSheets)
-        m_c.saving.waitForSheets();
+void FeederBatch::afterSheets(std::function<void(FeederBatch&)> then) {
+    if (!m_c.saving.afterSheets) {
+        then(*this);
+        return;
+    }
+    m_c.saving.afterSheets([batch = QPointer<FeederBatch>(this), then = std::move(then)] {
+        if (batch)
+            then(*batch);
+    });
+}
+
+void FeederBatch::composePdf(const TextLayerReader& readText) {
+    afterSheets([readText](FeederBatch& batch) { batch.composeListed(readText); });
+}
+
+void FeederBatch::composeListed(const TextLayerReader& readText) {
     QStringList pictures;
     for (const QString& path : m_c.list.pathsFrom(m_mark))
         if (path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
@@ -75,12 +95,12 @@ std::optional<QString> FeederBatch::composePdf(const TextLayerReader& readText) 
     Prompts& prompts = m_c.prompts;
     if (pictures.isEmpty()) {
         prompts.message(Tr::tr(kNothingToCompose), PromptIcon::Error);
-        return std::nullopt;
+        return;
     }
     const QString folder = m_c.saving.folder ? m_c.saving.folder() : QString();
     if (const Status usable = checkSaveFolder(folder); !usable) {
         prompts.message(usable.error(), PromptIcon::Error);
-        return std::nullopt;
+        return;
     }
     if (readText && pdfRecognitionOn(m_c.settings)) {
         std::vector<RecognitionWorkers::Load> pages;
@@ -100,13 +120,13 @@ std::optional<QString> FeederBatch::composePdf(const TextLayerReader& readText) 
             else
                 batch->writeComposedPdf(pictures, folder, layers);
         });
-        return std::nullopt;
+        return;
     }
-    return writeComposedPdf(pictures, folder, std::nullopt);
+    writeComposedPdf(pictures, folder, std::nullopt);
 }
 
-std::optional<QString> FeederBatch::writeComposedPdf(const QStringList& pictures, const QString& folder,
-                                                     const std::optional<PdfTextLayers>& layers) {
+void FeederBatch::writeComposedPdf(const QStringList& pictures, const QString& folder,
+                                   const std::optional<PdfTextLayers>& layers) {
     const QString name = safeFileName(makeName(m_c.clock.now(), m_c.naming, m_c.settings));
     const QString intended = inFolder(folder, name + QStringLiteral(".pdf"));
     // Written under a hidden name and published without replacing: a second PDF in the same
@@ -123,7 +143,8 @@ std::optional<QString> FeederBatch::writeComposedPdf(const QStringList& pictures
         errors = pdfErrorLine(intended, Tr::tr("PDF文件写入失败"));
     if (!errors.isEmpty())
         m_c.prompts.message(Tr::tr("文件保存是失败\r\n") + errors, PromptIcon::Error);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    if (!path.isEmpty())
+        Q_EMIT pdfWritten(path);
 }
 
 } // namespace vellumo

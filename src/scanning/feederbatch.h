@@ -24,8 +24,9 @@ struct FeederSaving {
     std::function<bool()> formatIsPdf;
     std::function<void()> chooseJpg;
     std::function<QString()> folder;
-    /// Returns once every sheet handed to saving is written and listed.
-    std::function<void()> waitForSheets;
+    /// Runs its argument once every sheet handed to saving so far is written and listed, which
+    /// may be at once; it never waits.
+    std::function<void(std::function<void()>)> afterSheets;
 };
 
 /// Feeder mode 1: every sheet of the document feeder is saved on its own (a feeder sheet is
@@ -56,12 +57,12 @@ public:
     /// holds the page until its acquisition has ended and every sheet it read is saved.
     void finish();
     /// The batch is over: no sheet is under way or waiting to be saved.
-    bool isOver() const { return m_ending == 0; }
-    /// "合成PDF": the pictures listed since the batch began, in list order, as one PDF in the
-    /// save folder; its path, or nothing after saying why not. With "PDF文字识别" on and a
-    /// reader, the pictures are read by it first while the page is held: nothing is returned and
-    /// the PDF is written when their text comes back, not at all after "取消".
-    std::optional<QString> composePdf(const TextLayerReader& readText = {});
+    bool isOver() const { return m_ending == 0 && !m_saving; }
+    /// "合成PDF": once the sheets read so far are saved, the pictures listed since the batch
+    /// began, in list order, as one PDF in the save folder (pdfWritten), or a message saying why
+    /// not. With "PDF文字识别" on and a reader, the pictures are read by it first while the page
+    /// is held, and the PDF is written when their text comes back, not at all after "取消".
+    void composePdf(const TextLayerReader& readText = {});
 
     /// The number of list entries when the batch started.
     int mark() const { return m_mark; }
@@ -69,16 +70,23 @@ public:
 Q_SIGNALS:
     /// The batch is over: the sheets are saved and the page is free again.
     void ended();
+    /// "合成PDF" wrote the batch's PDF at `path`.
+    void pdfWritten(const QString& path);
 
 private:
     void complete();
-    std::optional<QString> writeComposedPdf(const QStringList& pictures, const QString& folder,
-                                            const std::optional<PdfTextLayers>& layers);
+    /// Runs `then` once the sheets handed to saving so far are saved, unless the batch is gone.
+    void afterSheets(std::function<void(FeederBatch&)> then);
+    void composeListed(const TextLayerReader& readText);
+    void writeComposedPdf(const QStringList& pictures, const QString& folder,
+                          const std::optional<PdfTextLayers>& layers);
 
     Collaborators m_c;
     int m_mark = 0;
     /// The acquisition the batch waits to end after the window closed; 0 when none.
     std::uint64_t m_ending = 0;
+    /// The acquisition has ended and the batch waits for its last sheets to be saved.
+    bool m_saving = false;
 };
 
 /// What a feeder batch of either mode shows while it holds the page.

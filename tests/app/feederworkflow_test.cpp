@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -116,14 +117,21 @@ TEST(FeederBatchWithTheDemoScanner, ModeOneListsTenSheetsAndComposesThemIntoATen
     ASSERT_TRUE(useDemoScanner().ok());
     DemoWindow w("1");
     std::optional<std::vector<double>> pages;
+    bool composing = false;
     w.runBatch([&](QWidget* modal, QTimer& driver) {
         auto* prompt = qobject_cast<FeederPromptWindow*>(modal);
         if (!prompt || w.scanner.isBusy())
             return;
-        driver.stop();
-        prompt->composeButton()->click();
+        if (!composing) { // the PDF comes once the last sheets are saved
+            prompt->composeButton()->click();
+            composing = true;
+            return;
+        }
         const QString folder = w.window->savePanel().folder();
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        if (files.isEmpty())
+            return;
+        driver.stop();
         if (files.size() == 1)
             pages = pdfPageWidths(folder + QLatin1Char('/') + files[0]);
         prompt->stopButton()->click();
@@ -159,9 +167,10 @@ TEST(FeederBatchWithTheDemoScanner, ModeTwoTakesSheetBySheetUntilTheFeederIsEmpt
     });
 
     EXPECT_EQ(w.window->feeder().feederRun().sheetsTaken(), 10) << w.shown().toStdString();
+    // The run holds the page until its last sheet is saved and listed, which the event loop hears.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->document().holder().isEmpty(); }, 10000));
     EXPECT_EQ(w.window->saving().list().count(), 11);
     EXPECT_TRUE(w.prompts.shown.empty()) << w.shown().toStdString(); // the empty feeder ends the run quietly
-    EXPECT_TRUE(w.window->document().checkFree());
 }
 
 } // namespace

@@ -105,8 +105,10 @@ TEST(SearchableSave, TheFeederBatchsComposedPdfCarriesTheSheetsText) {
             return;
         driver.stop();
         prompt->composeButton()->click();
-        // "合成PDF" returned with the sheets still being read over the batch's window.
-        readingShown = prompt->findChild<QProgressDialog*>() != nullptr && w.pdfs().isEmpty();
+        // "合成PDF" returned (it waits for the last sheet's save by signal) and the sheets are
+        // read over the batch's window.
+        readingShown = QTest::qWaitFor([&] { return prompt->findChild<QProgressDialog*>() != nullptr; }, 10000)
+            && w.pdfs().isEmpty();
         composed = QTest::qWaitFor([&] { return !w.pdfs().isEmpty(); }, kReadingTime);
         prompt->stopButton()->click();
     });

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
+#include <future>
 #include <vector>
 
 using namespace vellumo;
@@ -377,6 +379,47 @@ TEST_F(SaveRoutineTest, FeederSheetsAreWrittenBehindTheScanAndListedInTheirOrder
         EXPECT_EQ(saved->image().width(), 300 + 20 * i);
     }
     EXPECT_EQ(folderFiles(), names); // nothing hidden left behind
+}
+
+TEST_F(SaveRoutineTest, FeederSheetsKeepTheirNamesAndOrderWhenEncodesFinishOutOfOrderOrFail) {
+    // The first sheet's encode waits until the third has been encoded; the second cannot be
+    // written at all. Names and list follow the sheets, and the failure is said in its place.
+    std::promise<void> thirdEncoded;
+    std::shared_future<void> third = thirdEncoded.get_future().share();
+    std::atomic<bool> firstWaited = false;
+    m_routine.setPictureEncoder([&, third](const QImage& image, const QString& target, PictureFormat format, int quality) {
+        if (image.width() == 300)
+            firstWaited = third.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const int code = convertImage(image, target, format, quality);
+        if (image.width() == 340)
+            thirdEncoded.set_value();
+        return code;
+    });
+    std::vector<std::size_t> messagesWhenListed;
+    QObject::connect(&m_list, &ScanList::appended, [&] { messagesWhenListed.push_back(m_prompts.shown.size()); });
+    const QString blocked = blockedFolder();
+    for (int w : {300, 320, 340, 360}) {
+        m_controls.folder = w == 320 ? blocked : m_folder;
+        setPage(page(w, 200, qRgb(20, 120, 60)));
+        m_routine.saveSheet(m_document.board().image());
+    }
+    m_routine.waitForSheets();
+    EXPECT_TRUE(firstWaited); // the third sheet was encoded before the first
+
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text, QStringLiteral("文件保存是失败,错误代码：4\r\n请尝试保存成其他格式"));
+    const QStringList names = {QStringLiteral("20240507090807.jpg"), QStringLiteral("20240507090807_2.jpg"),
+                               QStringLiteral("20240507090807_3.jpg")};
+    const int widths[] = {300, 340, 360};
+    ASSERT_EQ(m_list.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_list.pathAt(i), m_folder + QLatin1Char('/') + names[i]) << m_list.pathAt(i).toStdString();
+        EXPECT_EQ(imageFileSize(m_list.pathAt(i)), QSize(widths[i], 200)) << i;
+    }
+    EXPECT_EQ(messagesWhenListed, (std::vector<std::size_t>{0, 1, 1}));
+    EXPECT_EQ(folderFiles(), names); // nothing hidden left behind
+    // The working file holds the last sheet.
+    EXPECT_EQ(imageFileSize(m_home.program() + QStringLiteral("/photo.tem")), QSize(360, 200));
 }
 
 TEST_F(SaveRoutineTest, AFeederSheetThatCannotBeWrittenIsSaidOnceAndNotListed) {

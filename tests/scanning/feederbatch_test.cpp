@@ -2,7 +2,10 @@
 
 #include "feederrig.h"
 
+#include "imaging/imageconverter.h"
+
 #include <QFileInfo>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace vellumo::test {
@@ -12,7 +15,11 @@ struct BatchRig : FeederRig {
     FeederControls feederControls;
     FeederBatch batch{{pipeline, prompts, document, list, settings, clock, naming, home.program(),
                        [this] { return feederControls; }, saving()}};
-    BatchRig() { feederControls.parameters = parameters; }
+    QStringList pdfs; ///< what "合成PDF" wrote
+    BatchRig() {
+        feederControls.parameters = parameters;
+        QObject::connect(&batch, &FeederBatch::pdfWritten, [this](const QString& path) { pdfs.append(path); });
+    }
 };
 
 TEST(FeederBatch, SavesEverySheetAndComposesExactlyTheBatchIntoOnePdf) {
@@ -38,25 +45,62 @@ TEST(FeederBatch, SavesEverySheetAndComposesExactlyTheBatchIntoOnePdf) {
     EXPECT_TRUE(rig.scanner.acquisitions[0].feeder);
     EXPECT_TRUE(rig.scanner.acquisitions[0].frame);
 
-    const auto pdf = rig.batch.composePdf();
-    ASSERT_TRUE(pdf) << rig.shown().toStdString();
-    EXPECT_EQ(QFileInfo(*pdf).dir().path(), rig.saveControls.folder);
-    EXPECT_TRUE(pdf->endsWith(QStringLiteral("/20240507090807.pdf"))) << pdf->toStdString();
-    const auto pages = pdfPageWidths(*pdf);
+    rig.batch.composePdf();
+    ASSERT_EQ(rig.pdfs.size(), 1) << rig.shown().toStdString();
+    const QString pdf = rig.pdfs[0];
+    EXPECT_EQ(QFileInfo(pdf).dir().path(), rig.saveControls.folder);
+    EXPECT_TRUE(pdf.endsWith(QStringLiteral("/20240507090807.pdf"))) << pdf.toStdString();
+    const auto pages = pdfPageWidths(pdf);
     ASSERT_TRUE(pages);
     ASSERT_EQ(pages->size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR((*pages)[i], widths[i] / 1.333, 1.0) << i;
 
     // A second PDF in the same second gets its own name.
-    const auto again = rig.batch.composePdf();
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(again->endsWith(QStringLiteral("/20240507090807_2.pdf"))) << again->toStdString();
+    rig.batch.composePdf();
+    ASSERT_EQ(rig.pdfs.size(), 2);
+    EXPECT_TRUE(rig.pdfs[1].endsWith(QStringLiteral("/20240507090807_2.pdf"))) << rig.pdfs[1].toStdString();
     EXPECT_EQ(rig.list.count(), 5); // the PDFs are not sheets
 
     rig.batch.finish();
     EXPECT_TRUE(rig.batch.isOver());
     EXPECT_TRUE(rig.document.holder().isEmpty());
+}
+
+TEST(FeederBatch, ThePdfAndTheEndWaitForTheSheetsStillBeingEncodedWithoutBlocking) {
+    BatchRig rig;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    rig.routine.setPictureEncoder([released](const QImage& image, const QString& target, PictureFormat format, int quality) {
+        released.wait_for(std::chrono::seconds(10));
+        return convertImage(image, target, format, quality);
+    });
+    FakeScanner::Outcome sheets;
+    for (int w : {400, 440, 480})
+        sheets.pages.push_back(FakeScanner::bmpPage(w, 300));
+    rig.scanner.script.push_back(sheets);
+    ASSERT_TRUE(rig.batch.start());
+    rig.settle();
+    ASSERT_FALSE(rig.scanner.isBusy());
+
+    // "合成PDF" and "停止" while every sheet is still encoding: both return at once.
+    rig.batch.composePdf();
+    rig.batch.finish();
+    EXPECT_TRUE(rig.pdfs.isEmpty());
+    EXPECT_EQ(rig.list.count(), 0);
+    EXPECT_FALSE(rig.batch.isOver());
+    EXPECT_EQ(rig.document.holder(), QStringLiteral("自动输稿模式"));
+
+    release.set_value();
+    rig.settleSaves();
+    EXPECT_EQ(rig.list.count(), 3);
+    ASSERT_EQ(rig.pdfs.size(), 1) << rig.shown().toStdString();
+    const auto pages = pdfPageWidths(rig.pdfs[0]);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->size(), 3u); // every sheet of the batch, not those written by the press
+    EXPECT_TRUE(rig.batch.isOver());
+    EXPECT_TRUE(rig.document.holder().isEmpty());
+    EXPECT_TRUE(rig.prompts.shown.empty()) << rig.shown().toStdString();
 }
 
 TEST(FeederBatch, AJamKeepsTheSheetsReadAndIsReportedOnce) {
@@ -81,7 +125,8 @@ TEST(FeederBatch, NothingListedSinceTheMarkIsRefused) {
     rig.batch.start();
     rig.settle();
     rig.list.append(rig.home.root() + QStringLiteral("/saved.PDF"));
-    EXPECT_FALSE(rig.batch.composePdf());
+    rig.batch.composePdf();
+    EXPECT_TRUE(rig.pdfs.isEmpty());
     EXPECT_EQ(rig.prompts.shown.back().text, QStringLiteral("没有找到需要合成的图片,如果扫描时选择PDF模式会导致"));
     EXPECT_EQ(rig.prompts.shown.back().icon, PromptIcon::Error);
 }

@@ -31,7 +31,8 @@ struct FeederRig : ScanningRig {
     }
     FeederSaving saving() {
         return {[this] { return saveControls.format == 3; }, [this] { saveControls.format = 0; },
-                [this] { return saveControls.folder; }, [this] { routine.waitForSheets(); }};
+                [this] { return saveControls.folder; },
+                [this](std::function<void()> then) { routine.afterSheets(std::move(then)); }};
     }
     /// The queued events handled and every sheet handed to saving written and listed.
     void settleSaves() {
