@@ -49,10 +49,8 @@ QProgressDialog* ImportWorkflow::progressWindow() const {
 }
 
 void ImportWorkflow::choose() {
-    const std::optional<QString> path =
-        m_prompts.chooseOpenFile(Tr::tr("导入图片"), Tr::tr("图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)"));
-    if (path && !path->isEmpty())
-        importFiles({*path});
+    importFiles(m_prompts.chooseOpenFiles(Tr::tr("导入图片"),
+                                          Tr::tr("图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)")));
 }
 
 bool ImportWorkflow::eventFilter(QObject* watched, QEvent* event) {
