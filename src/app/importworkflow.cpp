@@ -106,8 +106,8 @@ void ImportWorkflow::take(const ImportedPage& page) {
     if (!page.file.isEmpty()) {
         m_saving.list().append(page.file);
         listed = page.file;
-    } else if (!page.jpeg.isEmpty() && m_saving.saveControls().format == kJpgFormat) {
-        listed = m_saving.routine().saveJpegBytes(page.jpeg);
+    } else if (!page.jpeg().isEmpty() && m_saving.saveControls().format == kJpgFormat) {
+        listed = m_saving.routine().saveJpegBytes(page.jpeg());
     } else if (const Result<QImage> picture = pagePicture(page); picture) {
         listed = m_saving.routine().savePicture(*picture);
     } else {

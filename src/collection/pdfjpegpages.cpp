@@ -221,7 +221,8 @@ class Reader {
 public:
     explicit Reader(QByteArrayView pdf) : m_pdf(pdf), m_lex(pdf) {}
 
-    /// The cross-reference tables from the last one back, and the newest trailer's catalogue.
+    /// The cross-reference tables from the last one back, and the newest trailer's catalogue;
+    /// nothing for an encrypted file, whose streams are not what they look like.
     std::optional<int> readXref() {
         const qsizetype start = m_pdf.lastIndexOf(QByteArrayView("startxref"));
         if (start < 0)
@@ -259,7 +260,7 @@ public:
             if (!m_lex.keywordAt(at, "trailer"))
                 return std::nullopt;
             const std::optional<Object> trailer = m_lex.parse(at);
-            if (!trailer || trailer->kind != Object::Kind::Dict)
+            if (!trailer || trailer->kind != Object::Kind::Dict || trailer->get("Encrypt"))
                 return std::nullopt;
             if (const Object* r = trailer->get("Root"); r && !root && r->kind == Object::Kind::Ref)
                 root = r->ref;
@@ -335,8 +336,8 @@ public:
         return true;
     }
 
-    /// The JPEG a page consists of, or an empty array.
-    QByteArray singleJpeg(const Object& page, const Object& resources) const {
+    /// The JPEG a page consists of, or an empty view.
+    QByteArrayView singleJpeg(const Object& page, const Object& resources) const {
         const std::optional<QByteArray> content = contentOf(page);
         if (!content)
             return {};
@@ -360,7 +361,7 @@ public:
         const std::optional<QByteArrayView> data = streamData(*image);
         if (!data || !data->startsWith(QByteArrayView("\xFF\xD8")))
             return {};
-        return data->toByteArray();
+        return *data;
     }
 
 private:
@@ -450,7 +451,7 @@ private:
 
 } // namespace
 
-std::optional<std::vector<QByteArray>> singleJpegPages(QByteArrayView pdf) {
+std::optional<std::vector<QByteArrayView>> singleJpegPages(QByteArrayView pdf) {
     Reader reader(pdf);
     const std::optional<int> root = reader.readXref();
     const std::optional<Object> catalogue = root ? reader.object(*root) : std::nullopt;
@@ -463,7 +464,7 @@ std::optional<std::vector<QByteArray>> singleJpegPages(QByteArrayView pdf) {
     QSet<int> visited;
     if (!reader.collectPages(*tree, nullptr, 0, pages, visited))
         return std::nullopt;
-    std::vector<QByteArray> jpegs;
+    std::vector<QByteArrayView> jpegs;
     jpegs.reserve(pages.size());
     for (const auto& [page, resources] : pages)
         jpegs.push_back(reader.singleJpeg(page, resources));

@@ -64,12 +64,12 @@ TEST_F(PageImport, APdfPageThatIsOneJpegKeepsItsBytesAndOtherPagesAreRendered) {
     ASSERT_EQ(file->pageCount(), 3);
     const Result<ImportedPage> first = file->page(0);
     ASSERT_TRUE(first.ok());
-    EXPECT_EQ(first->jpeg, fileBytes(jpeg)) << "the embedded JPEG is taken byte for byte";
+    EXPECT_EQ(first->jpeg(), fileBytes(jpeg)) << "the embedded JPEG is taken byte for byte";
     EXPECT_TRUE(first->file.isEmpty());
 
     const Result<ImportedPage> second = file->page(1);
     ASSERT_TRUE(second.ok());
-    EXPECT_TRUE(second->jpeg.isEmpty()) << "a PNG page is no JPEG";
+    EXPECT_TRUE(second->jpeg().isEmpty()) << "a PNG page is no JPEG";
     // 120 × 96 pixels are 90 × 72 points, which are 375 × 300 pixels at 300 dpi.
     EXPECT_NEAR(second->picture.width(), 375, 1);
     EXPECT_NEAR(second->picture.height(), 300, 1);
