@@ -18,22 +18,33 @@ constexpr qsizetype kMaxPages = 1'000'000;
 constexpr qsizetype kMaxContentBytes = 4096;
 
 struct Object {
+    // A named member rather than std::pair, which some standard libraries refuse to instantiate
+    // with a type that is still being defined.
+    struct Entry;
+
     enum class Kind { Null, Number, Name, Ref, Array, Dict, Keyword, Other } kind = Kind::Null;
     double number = 0;
     QByteArray text; // name or keyword, without the slash
     int ref = -1;
     std::vector<Object> items;
-    std::vector<std::pair<QByteArray, Object>> entries;
+    std::vector<Entry> entries;
     qsizetype end = 0; // where parsing stopped
 
-    const Object* get(const char* key) const {
-        for (const auto& [name, value] : entries)
-            if (name == key)
-                return &value;
-        return nullptr;
-    }
+    const Object* get(const char* key) const;
     bool isName(const char* name) const { return kind == Kind::Name && text == name; }
 };
+
+struct Object::Entry {
+    QByteArray name;
+    Object value;
+};
+
+const Object* Object::get(const char* key) const {
+    for (const Entry& entry : entries)
+        if (entry.name == key)
+            return &entry.value;
+    return nullptr;
+}
 
 /// The one filter a stream names, alone or as the only entry of an array; empty for none.
 QByteArray onlyFilter(const Object* filter) {
@@ -95,7 +106,7 @@ public:
                 if (!value)
                     return std::nullopt;
                 at = value->end;
-                o.entries.emplace_back(key->text, std::move(*value));
+                o.entries.push_back({key->text, std::move(*value)});
             }
         }
         if (c == '[') {
