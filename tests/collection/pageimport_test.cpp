@@ -78,6 +78,18 @@ TEST_F(PageImport, APdfPageThatIsOneJpegKeepsItsBytesAndOtherPagesAreRendered) {
     const Result<QImage> decoded = pagePicture(*file->page(2));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->size(), QSize(240, 160));
+
+    // Only JPEG pages: a page keeps its bytes after the file it came from is closed.
+    const QString jpegsOnly = path(QStringLiteral("photos.pdf"));
+    ASSERT_EQ(writePdf({jpeg, jpeg}, jpegsOnly, m_dir.path()), QString());
+    ImportedPage kept;
+    {
+        const auto photos = open(jpegsOnly);
+        ASSERT_TRUE(photos);
+        ASSERT_EQ(photos->pageCount(), 2);
+        kept = photos->page(1).value();
+    }
+    EXPECT_EQ(kept.jpeg(), fileBytes(jpeg));
 }
 
 TEST_F(PageImport, TheJpegReadingTakesOnlyPagesThatDrawNothingElse) {
@@ -116,6 +128,10 @@ TEST_F(PageImport, TheJpegReadingTakesOnlyPagesThatDrawNothingElse) {
             EXPECT_EQ(jpegs->front(), jpeg);
         }
     }
+    // An encrypted file's streams are not what they look like: nothing is taken from it.
+    QByteArray encrypted = pdf(cases[0].content, cases[0].image);
+    encrypted.replace("/Root 1 0 R", "/Root 1 0 R /Encrypt 7 0 R");
+    EXPECT_FALSE(singleJpegPages(encrypted).has_value());
 }
 
 TEST_F(PageImport, EveryFrameOfATiffIsAPageAndAPictureFileIsListedAsItIs) {
