@@ -1,19 +1,17 @@
 #include "imaging/picturefile.h"
 
+#include "platform/largearray.h"
 #include "platform/pathtext.h"
 #include "platform/tr.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vellumo {
 
 namespace {
-
-constexpr qsizetype kHugePage = 2 * 1024 * 1024;
 
 QString openProblem(int error) {
     switch (error) {
@@ -54,16 +52,7 @@ Result<QByteArray> readPictureFile(const QString& path) {
     if (!file)
         return Result<QByteArray>::failure(file.error());
     QFile& in = *file.value();
-    // Read in one go into memory backed by huge pages where the system allows them: a file of
-    // tens of megabytes (a PDF of scanned pages) otherwise costs a page fault every 4 KiB, which
-    // takes longer than copying the bytes.
-    QByteArray bytes(qsizetype(in.size()), Qt::Uninitialized);
-    if (bytes.size() >= kHugePage) {
-        const auto start = (reinterpret_cast<quintptr>(bytes.data()) + kHugePage - 1) & ~quintptr(kHugePage - 1);
-        const auto end = (reinterpret_cast<quintptr>(bytes.data()) + quintptr(bytes.size())) & ~quintptr(kHugePage - 1);
-        if (end > start)
-            ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
+    QByteArray bytes = largeArray(qsizetype(in.size()));
     qsizetype done = 0;
     while (done < bytes.size()) {
         const qint64 n = in.read(bytes.data() + done, bytes.size() - done);
