@@ -120,7 +120,8 @@ TEST_F(PageImport, TheJpegReadingTakesOnlyPagesThatDrawNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.content) + " | " + c.image);
-        const auto jpegs = singleJpegPages(pdf(c.content, c.image));
+        const QByteArray file = pdf(c.content, c.image); // the pages are views into it
+        const auto jpegs = singleJpegPages(file);
         ASSERT_TRUE(jpegs.has_value());
         ASSERT_EQ(jpegs->size(), 1u);
         EXPECT_EQ(!jpegs->front().isEmpty(), c.taken);
