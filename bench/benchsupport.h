@@ -32,6 +32,7 @@ public:
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
+    QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return saveFile; }
     std::optional<std::uint32_t> chooseColour(std::uint32_t) override { return {}; }
     void beep() override {}

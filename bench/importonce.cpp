@@ -46,8 +46,8 @@ int import(const QString& pdf, const QString& folder) {
                         [&] { return SaveControls{folder, 0, 10, {}, {}}; });
     ImportRun run({pdf});
     QObject::connect(&run, &ImportRun::pageRead, [&](const ImportedPage& page) {
-        if (!page.jpeg.isEmpty())
-            (void)routine.saveJpegBytes(page.jpeg);
+        if (!page.jpeg().isEmpty())
+            (void)routine.saveJpegBytes(page.jpeg());
         else if (auto picture = pagePicture(page))
             (void)routine.savePicture(*picture);
     });

@@ -1,5 +1,5 @@
 // The reading of a PDF's single-JPEG pages: any bytes give page JPEGs or nothing, never a crash
-// or an over-read; every JPEG taken is a piece of the input starting with the JPEG marker.
+// or an over-read; every JPEG taken is a view within the input starting with the JPEG marker.
 #include "collection/pdfjpegpages.h"
 
 #include <cstdint>
@@ -11,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto pages = vellumo::singleJpegPages(bytes);
     if (!pages)
         return 0;
-    for (const QByteArray& jpeg : *pages)
-        if (!jpeg.isEmpty() && (!jpeg.startsWith("\xFF\xD8") || !bytes.contains(jpeg)))
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    for (const QByteArrayView jpeg : *pages)
+        if (!jpeg.isEmpty() && (!jpeg.startsWith("\xFF\xD8") || jpeg.data() < begin || jpeg.data() + jpeg.size() > end))
             std::abort();
     return 0;
 }

@@ -50,10 +50,8 @@ QProgressDialog* ImportWorkflow::progressWindow() const {
 }
 
 void ImportWorkflow::choose() {
-    const std::optional<QString> path =
-        m_prompts.chooseOpenFile(Tr::tr("导入图片"), Tr::tr("图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)"));
-    if (path && !path->isEmpty())
-        importFiles({*path});
+    importFiles(m_prompts.chooseOpenFiles(Tr::tr("导入图片"),
+                                          Tr::tr("图片或PDF文件 (*.jpg *.jpeg *.png *.bmp *.tif *.tiff *.pdf)")));
 }
 
 bool ImportWorkflow::eventFilter(QObject* watched, QEvent* event) {
@@ -108,8 +106,8 @@ void ImportWorkflow::take(const ImportedPage& page) {
     if (!page.file.isEmpty()) {
         m_saving.list().append(page.file);
         listed(page);
-    } else if (!page.jpeg.isEmpty() && m_saving.saveControls().format == kJpgFormat) {
-        m_saving.routine().saveJpegBytes(page.jpeg) ? listed(page) : stop();
+    } else if (!page.jpeg().isEmpty() && m_saving.saveControls().format == kJpgFormat) {
+        m_saving.routine().saveJpegBytes(page.jpeg()) ? listed(page) : stop();
     } else if (const Result<QImage> picture = pagePicture(page); picture) {
         // The save may read the page's text first: no further page is read meanwhile.
         m_run->pause();

@@ -12,6 +12,7 @@
 #include <poppler-qt6.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vellumo {
@@ -40,7 +41,7 @@ class PictureImport final : public ImportFile {
 public:
     PictureImport(QString path, QImage picture) : m_path(std::move(path)), m_picture(std::move(picture)) {}
     int pageCount() const override { return 1; }
-    Result<ImportedPage> page(int) override { return ImportedPage{m_path, {}, m_picture}; }
+    Result<ImportedPage> page(int) override { return ImportedPage{m_path, {}, 0, 0, m_picture}; }
 
 private:
     QString m_path;
@@ -118,7 +119,7 @@ public:
             raster[i] = qRgb(onWhite(TIFFGetR(p)), onWhite(TIFFGetG(p)), onWhite(TIFFGetB(p)));
         }
         frame = std::move(frame).convertToFormat(QImage::Format_RGB32);
-        return ImportedPage{{}, {}, frame};
+        return ImportedPage{{}, {}, 0, 0, frame};
     }
 
 private:
@@ -135,12 +136,23 @@ private:
 
 class PdfImport final : public ImportFile {
 public:
-    static Result<std::unique_ptr<ImportFile>> open(const QString& path, const QByteArray& bytes) {
+    static Result<std::unique_ptr<ImportFile>> open(const QString& path, QByteArray bytes) {
         using Opened = Result<std::unique_ptr<ImportFile>>;
+        auto self = std::unique_ptr<PdfImport>(new PdfImport(path));
+        self->m_bytes = std::move(bytes);
+        std::optional<std::vector<QByteArrayView>> jpegs = singleJpegPages(self->m_bytes);
+        // A file of JPEG pages only needs no renderer: poppler would read (and copy) every byte
+        // of it once more. Any other page, and any structure our reading does not take, goes
+        // to poppler, which also judges damage, passwords and empty files.
+        if (jpegs && !jpegs->empty()
+            && std::none_of(jpegs->begin(), jpegs->end(), [](QByteArrayView jpeg) { return jpeg.isEmpty(); })) {
+            self->m_pages = int(jpegs->size());
+            self->m_jpegs = std::move(*jpegs);
+            return Opened(std::unique_ptr<ImportFile>(std::move(self)));
+        }
         // Damage is reported as our message; poppler's own would only reach the terminal.
         Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
-        auto self = std::unique_ptr<PdfImport>(new PdfImport(path));
-        self->m_document = Poppler::Document::loadFromData(bytes);
+        self->m_document = Poppler::Document::loadFromData(self->m_bytes);
         if (!self->m_document)
             return Opened::failure(Tr::tr("PDF文件已损坏或无法读取：%1").arg(path));
         if (self->m_document->isLocked())
@@ -149,7 +161,7 @@ public:
         if (self->m_pages <= 0)
             return Opened::failure(Tr::tr("PDF文件中没有页面：%1").arg(path));
         // The JPEG pages are taken only when their reading agrees with poppler's on the pages.
-        if (auto jpegs = singleJpegPages(bytes); jpegs && qsizetype(jpegs->size()) == self->m_pages)
+        if (jpegs && qsizetype(jpegs->size()) == self->m_pages)
             self->m_jpegs = std::move(*jpegs);
         return Opened(std::unique_ptr<ImportFile>(std::move(self)));
     }
@@ -157,8 +169,10 @@ public:
     int pageCount() const override { return m_pages; }
 
     Result<ImportedPage> page(int index) override {
-        if (size_t(index) < m_jpegs.size() && !m_jpegs[size_t(index)].isEmpty())
-            return ImportedPage{{}, std::exchange(m_jpegs[size_t(index)], {}), {}};
+        if (size_t(index) < m_jpegs.size() && !m_jpegs[size_t(index)].isEmpty()) {
+            const QByteArrayView jpeg = m_jpegs[size_t(index)];
+            return ImportedPage{{}, m_bytes, jpeg.data() - m_bytes.constData(), jpeg.size(), {}};
+        }
         const std::unique_ptr<Poppler::Page> page = m_document->page(index);
         if (!page)
             return damaged(index);
@@ -169,7 +183,7 @@ public:
         QImage rendered = page->renderToImage(kRenderDpi, kRenderDpi);
         if (rendered.isNull())
             return damaged(index);
-        return ImportedPage{{}, {}, std::move(rendered).convertToFormat(QImage::Format_RGB32)};
+        return ImportedPage{{}, {}, 0, 0, std::move(rendered).convertToFormat(QImage::Format_RGB32)};
     }
 
 private:
@@ -179,9 +193,10 @@ private:
     }
 
     QString m_path;
+    QByteArray m_bytes; // never changed: the JPEG views point into it
     std::unique_ptr<Poppler::Document> m_document;
     int m_pages = 0;
-    std::vector<QByteArray> m_jpegs;
+    std::vector<QByteArrayView> m_jpegs;
 };
 
 } // namespace
@@ -191,7 +206,9 @@ ImportFile::~ImportFile() = default;
 Result<QImage> pagePicture(const ImportedPage& page) {
     if (!page.picture.isNull())
         return page.picture;
-    auto picture = Picture::fromBytes(page.jpeg);
+    // Decoded at once, so the bytes need not outlive this call.
+    const QByteArrayView jpeg = page.jpeg();
+    auto picture = Picture::fromBytes(QByteArray::fromRawData(jpeg.data(), jpeg.size()));
     if (!picture)
         return Result<QImage>::failure(picture.error());
     return picture->image().convertToFormat(QImage::Format_RGB32);
@@ -205,7 +222,7 @@ Result<std::unique_ptr<ImportFile>> ImportFile::open(const QString& path) {
     if (!bytes)
         return Opened::failure(bytes.error());
     if (bytes->startsWith("%PDF-"))
-        return PdfImport::open(path, *bytes);
+        return PdfImport::open(path, std::move(bytes).value());
     if (bytes->startsWith(QByteArrayView("II*\0", 4)) || bytes->startsWith(QByteArrayView("MM\0*", 4)))
         return TiffImport::open(path, std::move(bytes).value());
     if (!isComplete(*bytes))

@@ -13,10 +13,15 @@ namespace vellumo {
 struct ImportedPage {
     /// A picture file (JPEG, PNG, BMP, GIF) listed as it is; `picture` holds its pixels.
     QString file;
-    /// A PDF page that is one JPEG: its bytes, to be saved as they are; `picture` is null.
-    QByteArray jpeg;
+    /// A PDF page that is one JPEG: its bytes, to be saved as they are, are `jpeg()`, a piece of
+    /// the PDF's bytes held here (shared, not copied: a page is megabytes); `picture` is null.
+    QByteArray pdf;
+    qsizetype jpegAt = 0;
+    qsizetype jpegSize = 0;
     /// A TIFF frame or a rendered PDF page, to be saved; or a picture file's pixels.
     QImage picture;
+
+    QByteArrayView jpeg() const { return QByteArrayView(pdf).sliced(jpegAt, jpegSize); }
 };
 
 /// The page's pixels, decoding a JPEG page's bytes when need be.

@@ -18,22 +18,33 @@ constexpr qsizetype kMaxPages = 1'000'000;
 constexpr qsizetype kMaxContentBytes = 4096;
 
 struct Object {
+    // A named member rather than std::pair, which some standard libraries refuse to instantiate
+    // with a type that is still being defined.
+    struct Entry;
+
     enum class Kind { Null, Number, Name, Ref, Array, Dict, Keyword, Other } kind = Kind::Null;
     double number = 0;
     QByteArray text; // name or keyword, without the slash
     int ref = -1;
     std::vector<Object> items;
-    std::vector<std::pair<QByteArray, Object>> entries;
+    std::vector<Entry> entries;
     qsizetype end = 0; // where parsing stopped
 
-    const Object* get(const char* key) const {
-        for (const auto& [name, value] : entries)
-            if (name == key)
-                return &value;
-        return nullptr;
-    }
+    const Object* get(const char* key) const;
     bool isName(const char* name) const { return kind == Kind::Name && text == name; }
 };
+
+struct Object::Entry {
+    QByteArray name;
+    Object value;
+};
+
+const Object* Object::get(const char* key) const {
+    for (const Entry& entry : entries)
+        if (entry.name == key)
+            return &entry.value;
+    return nullptr;
+}
 
 /// The one filter a stream names, alone or as the only entry of an array; empty for none.
 QByteArray onlyFilter(const Object* filter) {
@@ -95,7 +106,7 @@ public:
                 if (!value)
                     return std::nullopt;
                 at = value->end;
-                o.entries.emplace_back(key->text, std::move(*value));
+                o.entries.push_back({key->text, std::move(*value)});
             }
         }
         if (c == '[') {
@@ -221,7 +232,8 @@ class Reader {
 public:
     explicit Reader(QByteArrayView pdf) : m_pdf(pdf), m_lex(pdf) {}
 
-    /// The cross-reference tables from the last one back, and the newest trailer's catalogue.
+    /// The cross-reference tables from the last one back, and the newest trailer's catalogue;
+    /// nothing for an encrypted file, whose streams are not what they look like.
     std::optional<int> readXref() {
         const qsizetype start = m_pdf.lastIndexOf(QByteArrayView("startxref"));
         if (start < 0)
@@ -259,7 +271,7 @@ public:
             if (!m_lex.keywordAt(at, "trailer"))
                 return std::nullopt;
             const std::optional<Object> trailer = m_lex.parse(at);
-            if (!trailer || trailer->kind != Object::Kind::Dict)
+            if (!trailer || trailer->kind != Object::Kind::Dict || trailer->get("Encrypt"))
                 return std::nullopt;
             if (const Object* r = trailer->get("Root"); r && !root && r->kind == Object::Kind::Ref)
                 root = r->ref;
@@ -335,8 +347,8 @@ public:
         return true;
     }
 
-    /// The JPEG a page consists of, or an empty array.
-    QByteArray singleJpeg(const Object& page, const Object& resources) const {
+    /// The JPEG a page consists of, or an empty view.
+    QByteArrayView singleJpeg(const Object& page, const Object& resources) const {
         const std::optional<QByteArray> content = contentOf(page);
         if (!content)
             return {};
@@ -360,7 +372,7 @@ public:
         const std::optional<QByteArrayView> data = streamData(*image);
         if (!data || !data->startsWith(QByteArrayView("\xFF\xD8")))
             return {};
-        return data->toByteArray();
+        return *data;
     }
 
 private:
@@ -450,7 +462,7 @@ private:
 
 } // namespace
 
-std::optional<std::vector<QByteArray>> singleJpegPages(QByteArrayView pdf) {
+std::optional<std::vector<QByteArrayView>> singleJpegPages(QByteArrayView pdf) {
     Reader reader(pdf);
     const std::optional<int> root = reader.readXref();
     const std::optional<Object> catalogue = root ? reader.object(*root) : std::nullopt;
@@ -463,7 +475,7 @@ std::optional<std::vector<QByteArray>> singleJpegPages(QByteArrayView pdf) {
     QSet<int> visited;
     if (!reader.collectPages(*tree, nullptr, 0, pages, visited))
         return std::nullopt;
-    std::vector<QByteArray> jpegs;
+    std::vector<QByteArrayView> jpegs;
     jpegs.reserve(pages.size());
     for (const auto& [page, resources] : pages)
         jpegs.push_back(reader.singleJpeg(page, resources));

@@ -267,7 +267,7 @@ PicturesSaved SaveRoutine::savePicturesNow(const std::vector<QImage>& pictures, 
     return saved;
 }
 
-std::optional<QString> SaveRoutine::saveJpegBytes(const QByteArray& jpeg) {
+std::optional<QString> SaveRoutine::saveJpegBytes(QByteArrayView jpeg) {
     const SaveControls controls = m_controls ? m_controls() : SaveControls{};
     Status usable = checkSaveFolder(controls.folder);
     if (usable && m_naming.customNaming)
@@ -284,7 +284,7 @@ std::optional<QString> SaveRoutine::saveJpegBytes(const QByteArray& jpeg) {
     PendingFile pending(controls.folder);
     QFile file(pending.path());
     const bool written = pending.isReserved() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(jpeg) == jpeg.size() && file.flush();
+        && file.write(jpeg.data(), jpeg.size()) == jpeg.size() && file.flush();
     file.close();
     o.path = written ? pending.publish(o.name, extension(kJpg)) : QString();
     if (!o.ok()) {

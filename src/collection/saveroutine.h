@@ -82,7 +82,7 @@ public:
     void savePictures(std::vector<QImage> pictures, std::function<void(PicturesSaved)> done);
     /// Saves JPEG bytes as they are, as a JPG file under the usual name, and lists it without a
     /// message (a page imported from a PDF that already is a JPEG); a failure is said.
-    std::optional<QString> saveJpegBytes(const QByteArray& jpeg);
+    std::optional<QString> saveJpegBytes(QByteArrayView jpeg);
     /// The manual save, then the save folder opened in the file browser whatever the outcome.
     void saveAndOpenFolder();
     /// Saves a scanned page (what the composition board shows) and lists it; `quiet` silences

@@ -40,7 +40,7 @@ std::optional<JobTarget> jobTarget(const QByteArray& path) {
 
 EsclService::EsclService(Collaborators collaborators, DeviceSource device, QObject* parent)
     : QObject(parent), m_c(std::move(collaborators)), m_deviceSource(std::move(device)) {
-    connect(&m_c.pipeline, &ImagePipeline::pageHandled, this, &EsclService::onPageHandled);
+    connect(&m_c.pipeline, &ImagePipeline::pageForEscl, this, &EsclService::onPage);
     connect(&m_c.pipeline, &ImagePipeline::acquisitionEnded, this, &EsclService::onAcquisitionEnded);
     m_jobLimit.setSingleShot(true);
     connect(&m_jobLimit, &QTimer::timeout, this, [this] {
@@ -205,10 +205,10 @@ void EsclService::answerWaiting() {
     finishJob();
 }
 
-void EsclService::onPageHandled(const Acquisition& acquisition, const QImage& page) {
-    if (acquisition.purpose != Purpose::Escl || !m_job || acquisition.serial != m_job->serial || m_job->canceled)
+void EsclService::onPage(const Acquisition& acquisition, const QByteArray& bmp) {
+    if (!m_job || acquisition.serial != m_job->serial || m_job->canceled)
         return;
-    const QByteArray bytes = encoded(page);
+    const QByteArray bytes = encoded(bmp);
     if (bytes.isEmpty()) {
         m_c.document.log().write(QStringLiteral("   eSCL 页面编码失败"));
         return;
@@ -267,8 +267,8 @@ void EsclService::abandonJob() {
     finishJob();
 }
 
-QByteArray EsclService::encoded(const QImage& page) const {
-    const Result<QByteArray> jpeg = encodeJpeg(page, kJpegQuality);
+QByteArray EsclService::encoded(const QByteArray& bmp) const {
+    const Result<QByteArray> jpeg = encodeJpegFromBmp(bmp, kJpegQuality);
     if (!jpeg || m_job->settings.format != "application/pdf")
         return jpeg ? *jpeg : QByteArray();
     // The PDF writer works on files: the page goes through a private folder.

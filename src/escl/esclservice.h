@@ -74,12 +74,12 @@ private:
     void jobRequest(const HttpRequest& request, const QHostAddress& peer, HttpReply reply);
     void nextDocument(HttpReply reply);
     bool busy() const;
-    void onPageHandled(const Acquisition& acquisition, const QImage& page);
+    void onPage(const Acquisition& acquisition, const QByteArray& bmp);
     void onAcquisitionEnded(const Acquisition& acquisition, bool pageArrived);
     void answerWaiting();
     void releasePage();
     void finishJob();
-    QByteArray encoded(const QImage& page) const;
+    QByteArray encoded(const QByteArray& bmp) const;
 
     Collaborators m_c;
     DeviceSource m_deviceSource;

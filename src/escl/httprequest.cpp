@@ -109,18 +109,18 @@ HttpParse parseHttpRequest(const QByteArray& buffer, const HttpLimits& limits) {
     return result;
 }
 
-QByteArray httpResponse(int status, const QByteArray& contentType, const QByteArray& body,
-                        const QList<QByteArray>& extraHeaders, bool keepAlive) {
+QByteArray httpResponseHead(int status, const QByteArray& contentType, qsizetype bodySize,
+                            const QList<QByteArray>& extraHeaders, bool keepAlive) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     head += "Server: vellumo\r\n";
     if (!contentType.isEmpty())
         head += "Content-Type: " + contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(bodySize) + "\r\n";
     for (const QByteArray& header : extraHeaders)
         head += header + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
-    return head + body;
+    return head;
 }
 
 } // namespace vellumo

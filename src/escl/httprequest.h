@@ -35,8 +35,9 @@ struct HttpParse {
 /// peer cannot make the server hold more than the limits.
 HttpParse parseHttpRequest(const QByteArray& buffer, const HttpLimits& limits);
 
-/// A complete response with its length, type and any extra headers ("Location: …").
-QByteArray httpResponse(int status, const QByteArray& contentType, const QByteArray& body,
-                        const QList<QByteArray>& extraHeaders = {}, bool keepAlive = true);
+/// The status line and headers of a response whose body is `bodySize` bytes, with its type and
+/// any extra headers ("Location: …"). The body is sent after it as it is: a page is megabytes.
+QByteArray httpResponseHead(int status, const QByteArray& contentType, qsizetype bodySize,
+                            const QList<QByteArray>& extraHeaders = {}, bool keepAlive = true);
 
 } // namespace vellumo

@@ -20,7 +20,9 @@ void HttpReply::send(int status, const QByteArray& contentType, const QByteArray
     auto* server = qobject_cast<HttpServer*>(m_socket->property(kServer).value<QObject*>());
     if (!server)
         return;
-    m_socket->write(httpResponse(status, contentType, body, extraHeaders, m_keepAlive));
+    m_socket->write(httpResponseHead(status, contentType, body.size(), extraHeaders, m_keepAlive));
+    // Written on its own, the body is queued as it is (shared, not copied into the head).
+    m_socket->write(body);
     server->answered(m_socket, m_keepAlive);
 }
 

@@ -273,6 +273,15 @@ Result<QByteArray> encodeJpeg(const QImage& image, int quality) {
     return jpegFrom(RowSource::of(rows), quality);
 }
 
+Result<QByteArray> encodeJpegFromBmp(const QByteArray& bmp, int quality) {
+    if (const std::optional<Bmp24Rows> rows = bmp24Rows(bmp))
+        return jpegFrom(RowSource::of(*rows), quality);
+    Result<QImage> decoded = decodeBmp(bmp);
+    if (!decoded)
+        return Result<QByteArray>::failure(decoded.error());
+    return encodeJpeg(*decoded, quality);
+}
+
 Result<QByteArray> encodePng(const QImage& image) {
     if (image.isNull())
         return Result<QByteArray>::failure(Tr::tr("图片为空"));

@@ -39,6 +39,9 @@ int convertImage(const QImage& image, const QString& target, PictureFormat forma
 /// The in-memory encoders behind the conversions; any non-null image is accepted.
 Result<QByteArray> encodeJpeg(const QImage& image, int quality);
 Result<QByteArray> encodePng(const QImage& image);
+/// A JPEG of a BMP file's bytes: a 24-bit one (every scanned page) is encoded from its rows as
+/// they lie in the file, any other is decoded first.
+Result<QByteArray> encodeJpegFromBmp(const QByteArray& bmp, int quality);
 
 /// Width and height of a BMP, JPEG, PNG or GIF file read from its header alone; nothing for a
 /// missing file, any other content, or a size beyond the picture limits (which no loader accepts).

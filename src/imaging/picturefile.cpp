@@ -1,5 +1,6 @@
 #include "imaging/picturefile.h"
 
+#include "platform/largearray.h"
 #include "platform/pathtext.h"
 #include "platform/tr.h"
 
@@ -50,8 +51,18 @@ Result<QByteArray> readPictureFile(const QString& path) {
     auto file = openPictureFile(path);
     if (!file)
         return Result<QByteArray>::failure(file.error());
-    QByteArray bytes = file.value()->readAll();
-    if (file.value()->error() != QFileDevice::NoError)
+    QFile& in = *file.value();
+    QByteArray bytes = largeArray(qsizetype(in.size()));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = in.read(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += qsizetype(n);
+    }
+    bytes.truncate(done);
+    bytes += in.readAll(); // what a file still being written got meanwhile
+    if (in.error() != QFileDevice::NoError)
         return Result<QByteArray>::failure(Tr::tr("%1 读取失败").arg(path));
     return bytes;
 }

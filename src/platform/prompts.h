@@ -28,6 +28,8 @@ public:
     virtual std::optional<QString> chooseFolder(const QString& prompt, const QString& start) = 0;
     /// filter uses Qt's form, e.g. "图片文件 (*.bmp *.jpg)".
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;
+    /// One or more files to read, in the order the dialog gives them; empty when cancelled.
+    virtual QStringList chooseOpenFiles(const QString& title, const QString& filter) = 0;
     /// A file to write: the dialog adds `suffix` to a name without one and asks before an
     /// existing file is chosen, so a returned path may be replaced.
     virtual std::optional<QString> chooseSaveFile(const QString& filter, const QString& suffix) = 0;

@@ -254,6 +254,10 @@ void ImagePipeline::onReceivedImage(const QByteArray& bmp) {
 void ImagePipeline::handle(const QByteArray& bmp) {
     const Acquisition acquisition = m_running.back().acquisition;
     m_now = acquisition.controls;
+    if (acquisition.purpose == Purpose::Escl && (!m_now.autoTurn || *m_now.autoTurn == 0)) {
+        Q_EMIT pageForEscl(acquisition, bmp);
+        return;
+    }
     PageDocument& document = m_c.document;
     auto decoded = decodeBmp(bmp);
     if (!decoded) {
@@ -264,6 +268,10 @@ void ImagePipeline::handle(const QByteArray& bmp) {
     const QImage page = acquisition.received ? decoded.value() : turned(decoded.value());
     const Purpose purpose = acquisition.purpose;
     // Pages for another machine or for background data never touch the board.
+    if (!acquisition.received && purpose == Purpose::Escl) {
+        Q_EMIT pageForEscl(acquisition, encodeBmp(page));
+        return;
+    }
     if (!acquisition.received && (forAnotherMachine(purpose) || purpose == Purpose::BackgroundCapture)) {
         Q_EMIT pageHandled(acquisition, page);
         return;

@@ -107,6 +107,10 @@ Q_SIGNALS:
     /// A page of `acquisition` has been handled: `page` is what its purpose made of it (the
     /// picture shown, printed or saved; the untouched page for captures and hand-overs).
     void pageHandled(const vellumo::Acquisition& acquisition, const QImage& page);
+    /// A page for an eSCL client, as a BMP file's bytes turned as the automatic turn says; it
+    /// comes instead of pageHandled. Without a turn these are the scanner's bytes as they came:
+    /// the client gets the page encoded, so decoding it here would only delay it.
+    void pageForEscl(const vellumo::Acquisition& acquisition, const QByteArray& bmp);
     /// `acquisition` is over, with or without pages; its failure has been said already.
     void acquisitionEnded(const vellumo::Acquisition& acquisition, bool pageArrived);
 

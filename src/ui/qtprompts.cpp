@@ -82,6 +82,10 @@ std::optional<QString> QtPrompts::chooseOpenFile(const QString& title, const QSt
     return file;
 }
 
+QStringList QtPrompts::chooseOpenFiles(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileNames(m_parent, titleOr(title), QString(), filter);
+}
+
 std::optional<QString> QtPrompts::chooseSaveFile(const QString& filter, const QString& suffix) {
     QFileDialog dialog(m_parent, QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -19,6 +19,7 @@ public:
     std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+    QStringList chooseOpenFiles(const QString& title, const QString& filter) override;
     std::optional<QString> chooseSaveFile(const QString& filter, const QString& suffix) override;
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
     void beep() override;

@@ -40,8 +40,8 @@ struct ImportWindow : MainWindowFixture {
         QSignalSpy finished(&window->importing(), &ImportWorkflow::finished);
         ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
     }
-    void importByMenu(const QString& file) {
-        prompts.fileAnswers.push_back(file);
+    void importByMenu(const QStringList& files) {
+        prompts.filesAnswers.push_back(files);
         QSignalSpy finished(&window->importing(), &ImportWorkflow::finished);
         menus().items().importPictures->trigger();
         ASSERT_TRUE(finished.wait(20000));
@@ -86,7 +86,7 @@ TEST(ImportAndAutoCrop, ImportedPhotosOnAPageAreCutOutUprightIntoNewEntries) {
     const QImage page = photosOnBed(bed(1100, 900, 255, 0), kTwoPhotos);
     ASSERT_TRUE(page.save(png));
 
-    w.importByMenu(png);
+    w.importByMenu({png});
     ASSERT_EQ(w.list().count(), 1);
     EXPECT_EQ(w.list().pathAt(0), png) << "a picture file is listed as it is";
     EXPECT_EQ(w.document().currentImage(), page.convertToFormat(QImage::Format_RGB32));
@@ -141,6 +141,33 @@ TEST(ImportAndAutoCrop, ADroppedPdfListsEveryPageAndKeepsItsJpegPagesByteForByte
     }
     EXPECT_EQ(w.listed(1).width(), 1000) << "the PNG page rendered at 300 dpi";
     EXPECT_EQ(w.document().currentImage().size(), QSize(320, 200)) << "the last page is on the board";
+}
+
+TEST(ImportAndAutoCrop, OneDialogTakesSeveralFilesWhichAreListedInTheOrderChosen) {
+    ImportWindow w(QString(), 0);
+    const QString folder = w.home.root();
+    QImage wide(300, 120, QImage::Format_RGB32), tall(90, 210, QImage::Format_RGB32);
+    wide.fill(QColor(200, 40, 40));
+    tall.fill(QColor(40, 40, 200));
+    const QString png = folder + QStringLiteral("/wide.png"), jpeg = folder + QStringLiteral("/tall.jpg");
+    ASSERT_TRUE(wide.save(png) && tall.save(jpeg, "JPG"));
+    const QString pdf = folder + QStringLiteral("/two.pdf");
+    ASSERT_EQ(writePdf({jpeg, jpeg}, pdf, folder), QString());
+
+    // A cancelled dialog starts nothing.
+    w.prompts.filesAnswers.push_back({});
+    w.menus().items().importPictures->trigger();
+    EXPECT_FALSE(w.window->importing().isRunning());
+    EXPECT_EQ(w.list().count(), 0);
+
+    w.importByMenu({png, pdf, jpeg});
+    EXPECT_EQ(w.prompts.shown.back().kind, QStringLiteral("files"));
+    ASSERT_EQ(w.list().count(), 4) << w.messages().toStdString();
+    EXPECT_EQ(w.list().pathAt(0), png);
+    EXPECT_EQ(w.listed(1).size(), tall.size()) << "the PDF's pages come after the file before it";
+    EXPECT_EQ(w.listed(2).size(), tall.size());
+    EXPECT_EQ(w.list().pathAt(3), jpeg);
+    EXPECT_EQ(w.document().currentImage().size(), tall.size()) << "the last file's page is on the board";
 }
 
 TEST(ImportAndAutoCrop, BadFilesAreSaidInOneMessageAndNothingOfThemIsListed) {

@@ -145,7 +145,7 @@ TEST(SearchableSave, CutPartsAndImportedFramesAreReadWhileTheWindowRuns) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(multiFrameTiff({{{300, 200}, Qt::white}, {{250, 400}, Qt::white}}));
     file.close();
-    w.prompts.fileAnswers.push_back(tiff);
+    w.prompts.filesAnswers.push_back({tiff});
     QSignalSpy finished(&w.window->importing(), &ImportWorkflow::finished);
     w.menus().items().importPictures->trigger();
     ASSERT_TRUE(finished.wait(kReadingTime)) << w.prompts.texts().join(QStringLiteral(" | ")).toStdString();

@@ -64,12 +64,12 @@ TEST_F(PageImport, APdfPageThatIsOneJpegKeepsItsBytesAndOtherPagesAreRendered) {
     ASSERT_EQ(file->pageCount(), 3);
     const Result<ImportedPage> first = file->page(0);
     ASSERT_TRUE(first.ok());
-    EXPECT_EQ(first->jpeg, fileBytes(jpeg)) << "the embedded JPEG is taken byte for byte";
+    EXPECT_EQ(first->jpeg(), fileBytes(jpeg)) << "the embedded JPEG is taken byte for byte";
     EXPECT_TRUE(first->file.isEmpty());
 
     const Result<ImportedPage> second = file->page(1);
     ASSERT_TRUE(second.ok());
-    EXPECT_TRUE(second->jpeg.isEmpty()) << "a PNG page is no JPEG";
+    EXPECT_TRUE(second->jpeg().isEmpty()) << "a PNG page is no JPEG";
     // 120 × 96 pixels are 90 × 72 points, which are 375 × 300 pixels at 300 dpi.
     EXPECT_NEAR(second->picture.width(), 375, 1);
     EXPECT_NEAR(second->picture.height(), 300, 1);
@@ -78,6 +78,18 @@ TEST_F(PageImport, APdfPageThatIsOneJpegKeepsItsBytesAndOtherPagesAreRendered) {
     const Result<QImage> decoded = pagePicture(*file->page(2));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->size(), QSize(240, 160));
+
+    // Only JPEG pages: a page keeps its bytes after the file it came from is closed.
+    const QString jpegsOnly = path(QStringLiteral("photos.pdf"));
+    ASSERT_EQ(writePdf({jpeg, jpeg}, jpegsOnly, m_dir.path()), QString());
+    ImportedPage kept;
+    {
+        const auto photos = open(jpegsOnly);
+        ASSERT_TRUE(photos);
+        ASSERT_EQ(photos->pageCount(), 2);
+        kept = photos->page(1).value();
+    }
+    EXPECT_EQ(kept.jpeg(), fileBytes(jpeg));
 }
 
 TEST_F(PageImport, TheJpegReadingTakesOnlyPagesThatDrawNothingElse) {
@@ -108,7 +120,8 @@ TEST_F(PageImport, TheJpegReadingTakesOnlyPagesThatDrawNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.content) + " | " + c.image);
-        const auto jpegs = singleJpegPages(pdf(c.content, c.image));
+        const QByteArray file = pdf(c.content, c.image); // the pages are views into it
+        const auto jpegs = singleJpegPages(file);
         ASSERT_TRUE(jpegs.has_value());
         ASSERT_EQ(jpegs->size(), 1u);
         EXPECT_EQ(!jpegs->front().isEmpty(), c.taken);
@@ -116,6 +129,10 @@ TEST_F(PageImport, TheJpegReadingTakesOnlyPagesThatDrawNothingElse) {
             EXPECT_EQ(jpegs->front(), jpeg);
         }
     }
+    // An encrypted file's streams are not what they look like: nothing is taken from it.
+    QByteArray encrypted = pdf(cases[0].content, cases[0].image);
+    encrypted.replace("/Root 1 0 R", "/Root 1 0 R /Encrypt 7 0 R");
+    EXPECT_FALSE(singleJpegPages(encrypted).has_value());
 }
 
 TEST_F(PageImport, EveryFrameOfATiffIsAPageAndAPictureFileIsListedAsItIs) {

@@ -2,6 +2,7 @@
 #include "app/sharingworkflow.h"
 #include "document/pagedocument.h"
 #include "escl/esclhost.h"
+#include "imaging/bmpcodec.h"
 #include "imaging/imageconverter.h"
 #include "platform/sane/sanescanner.h"
 #include "scanning/imagepipeline.h"
@@ -59,10 +60,11 @@ protected:
                       .toUtf8());
     }
     void connect() {
-        QObject::connect(&window->scanning().pipeline(), &ImagePipeline::pageHandled, window.get(),
-                         [this](const Acquisition& acquisition, const QImage& page) {
-                             if (acquisition.purpose == Purpose::Escl)
-                                 served.push_back(page);
+        QObject::connect(&window->scanning().pipeline(), &ImagePipeline::pageForEscl, window.get(),
+                         [this](const Acquisition&, const QByteArray& bmp) {
+                             const Result<QImage> page = decodeBmp(bmp);
+                             ASSERT_TRUE(page.ok()) << page.error().toStdString();
+                             served.push_back(*page);
                          });
     }
     static void writeFile(const QString& path, const QByteArray& bytes) {

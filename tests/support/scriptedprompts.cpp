@@ -50,6 +50,11 @@ std::optional<QString> ScriptedPrompts::chooseOpenFile(const QString& title, con
     return takeOr(fileAnswers, std::optional<QString>());
 }
 
+QStringList ScriptedPrompts::chooseOpenFiles(const QString& title, const QString& filter) {
+    record(QStringLiteral("files"), filter, PromptIcon::None, title);
+    return takeOr(filesAnswers, QStringList());
+}
+
 std::optional<QString> ScriptedPrompts::chooseSaveFile(const QString& filter, const QString&) {
     record(QStringLiteral("savefile"), filter, PromptIcon::None, {});
     return takeOr(saveFileAnswers, std::optional<QString>());

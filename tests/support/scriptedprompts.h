@@ -14,7 +14,7 @@ namespace vellumo::test {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Shown {
-        QString kind; // "message", "confirm", "input", "folder", "file", "savefile", "colour"
+        QString kind; // "message", "confirm", "input", "folder", "file", "files", "savefile", "colour"
         QString text;
         PromptIcon icon = PromptIcon::None;
         QString title;
@@ -26,6 +26,7 @@ public:
     std::deque<std::optional<QString>> textAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    std::deque<QStringList> filesAnswers;
     std::deque<std::optional<QString>> saveFileAnswers;
     std::deque<std::optional<std::uint32_t>> colourAnswers;
     int beeps = 0;
@@ -39,6 +40,7 @@ public:
     std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+    QStringList chooseOpenFiles(const QString& title, const QString& filter) override;
     std::optional<QString> chooseSaveFile(const QString& filter, const QString& suffix) override;
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
     void beep() override { ++beeps; }

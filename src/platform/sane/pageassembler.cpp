@@ -1,6 +1,7 @@
 #include "platform/sane/pageassembler.h"
 
 #include "platform/colourswap.h"
+#include "platform/largearray.h"
 #include "platform/tr.h"
 
 #include <algorithm>
@@ -62,8 +63,9 @@ Status PageAssembler::beginFrame(const FrameFormat& format) {
             // A three-pass page fills one channel per frame, so it starts white; a one-frame
             // page writes every row it gets and whitens the rest in finish().
             const bool channelFrame = format.kind != FrameFormat::Kind::Gray && format.kind != FrameFormat::Kind::Rgb;
-            m_bmp = channelFrame ? QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, char(0xFF))
-                                 : QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, Qt::Uninitialized);
+            m_bmp = largeArray(kHeaderSize + qsizetype(m_stride) * m_height);
+            if (channelFrame)
+                m_bmp.fill(char(0xFF));
         }
     } else if (format.pixelsPerLine != m_width || (!m_growing && format.lines > 0 && format.lines != m_height)) {
         return Status::failure(Tr::tr("扫描帧尺寸不一致 (frames of different size)"));
@@ -207,7 +209,7 @@ Result<QByteArray> PageAssembler::finish() {
     if (m_width == 0 || m_rowsSeen == 0 || m_height <= 0)
         return Result<QByteArray>::failure(Tr::tr("扫描仪没有传来图像数据 (no image data)"));
     if (m_growing) {
-        m_bmp = QByteArray(kHeaderSize + qsizetype(m_stride) * m_height, Qt::Uninitialized);
+        m_bmp = largeArray(kHeaderSize + qsizetype(m_stride) * m_height);
         for (int row = 0; row < m_height; ++row)
             std::memcpy(m_bmp.data() + kHeaderSize + qsizetype(m_height - 1 - row) * m_stride,
                         m_topDown.constData() + qsizetype(row) * m_stride, std::size_t(m_stride));
