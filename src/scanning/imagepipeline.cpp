@@ -244,24 +244,28 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
         end();
 }
 
-void ImagePipeline::onReceivedImage(const QByteArray& bmp) {
+void ImagePipeline::onReceivedImage(const QImage& page) {
     if (m_running.empty() || !m_running.back().acquisition.received)
         return;
     ++m_running.back().pagesArrived;
-    handle(bmp);
+    m_now = m_running.back().acquisition.controls;
+    handlePage(page);
 }
 
 void ImagePipeline::handle(const QByteArray& bmp) {
-    const Acquisition acquisition = m_running.back().acquisition;
-    m_now = acquisition.controls;
-    PageDocument& document = m_c.document;
+    m_now = m_running.back().acquisition.controls;
     auto decoded = decodeBmp(bmp);
     if (!decoded) {
         --m_running.back().pagesArrived;
         report(decoded.error());
         return;
     }
-    const QImage page = acquisition.received ? decoded.value() : turned(decoded.value());
+    handlePage(turned(decoded.value()));
+}
+
+void ImagePipeline::handlePage(const QImage& page) {
+    const Acquisition acquisition = m_running.back().acquisition;
+    PageDocument& document = m_c.document;
     const Purpose purpose = acquisition.purpose;
     // Pages for another machine or for background data never touch the board.
     if (!acquisition.received && (forAnotherMachine(purpose) || purpose == Purpose::BackgroundCapture)) {

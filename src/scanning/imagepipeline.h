@@ -93,8 +93,8 @@ public:
     void cancel();
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
-    /// A page scanned on another machine: the host has turned it already.
-    void onReceivedImage(const QByteArray& bmp);
+    /// A page scanned on another machine, decoded: the host has turned it already.
+    void onReceivedImage(const QImage& page);
     /// The running acquisition stopped with an error.
     void onAcquisitionFailed(const QString& message);
     /// The running acquisition ended; one that brought no page counts as failed.
@@ -127,7 +127,9 @@ private:
     std::optional<std::uint64_t> runRemotely(Purpose purpose);
     void end();
     void report(const QString& message, Purpose purpose = Purpose::Plain);
+    /// Decodes and turns a page of this machine's scanner, then handles it.
     void handle(const QByteArray& bmp);
+    void handlePage(const QImage& page);
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);
     QImage compose(const QImage& page, Purpose purpose, bool received);

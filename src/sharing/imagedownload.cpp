@@ -67,12 +67,26 @@ void ImageDownload::onData() {
         m_bodyLength = *length;
         m_received.remove(0, headerEnd + 4);
     }
-    // Only what is there: read(n) would take n bytes of memory first, however few arrived.
-    m_received += m_socket.read(std::clamp<qint64>(m_bodyLength - m_received.size(), 0, m_socket.bytesAvailable()));
+    readBody();
     if (m_received.size() > m_bodyLength || m_socket.bytesAvailable() > 0)
         end(R::failure(Tr::tr("应答长度不符")));
     else if (m_received.size() == m_bodyLength)
         end(std::exchange(m_received, QByteArray()));
+}
+
+void ImageDownload::readBody() {
+    const qint64 arrived = std::min<qint64>(m_socket.bytesAvailable(), m_bodyLength - m_received.size());
+    if (arrived <= 0)
+        return;
+    // Straight into the body's buffer, which grows with what has arrived (doubling, never past
+    // the announced length): few reallocations for a page, and a host that announces the cap
+    // but sends little is given little.
+    const qsizetype held = m_received.size();
+    if (m_received.capacity() < held + arrived)
+        m_received.reserve(std::min<qint64>(m_bodyLength, std::max<qint64>(held + arrived, 2 * m_received.capacity())));
+    m_received.resize(held + arrived);
+    const qint64 read = m_socket.read(m_received.data() + held, arrived);
+    m_received.resize(held + std::max<qint64>(read, 0));
 }
 
 void ImageDownload::end(Result<QByteArray> result) {
