@@ -142,8 +142,12 @@ void ImagePipeline::onAcquisitionFinished() {
     end();
 }
 
+bool ImagePipeline::turns() const {
+    return m_now.autoTurn && *m_now.autoTurn != 0;
+}
+
 QImage ImagePipeline::turned(const QImage& page) const {
-    if (!m_now.autoTurn || *m_now.autoTurn == 0)
+    if (!turns())
         return page;
     auto bitmap = Bitmap::fromImage(page);
     if (!bitmap)
@@ -253,7 +257,16 @@ void ImagePipeline::onReceivedImage(const QImage& page) {
 }
 
 void ImagePipeline::handle(const QByteArray& bmp) {
-    m_now = m_running.back().acquisition.controls;
+    const Acquisition acquisition = m_running.back().acquisition;
+    m_now = acquisition.controls;
+    // The client decodes the page anyway: as the scanner made it, checked whole, it goes out
+    // without a decode and a new encoding of some 26 MB here.
+    if (acquisition.purpose == Purpose::Remote && !turns() && checkBmp(bmp)) {
+        m_handedOver = bmp;
+        Q_EMIT pageHandled(acquisition, QImage());
+        m_handedOver.clear();
+        return;
+    }
     auto decoded = decodeBmp(bmp);
     if (!decoded) {
         --m_running.back().pagesArrived;
