@@ -30,9 +30,10 @@ public:
         quint32 source = 0;
         quint16 sourcePort = 0;
     };
-    /// Datagrams taken by one system call, and the largest read whole.
+    /// Datagrams taken by one system call.
     static constexpr int kPerCall = 64;
 
+    /// `maxBytes`: the largest datagram read whole.
     explicit DatagramSocket(qsizetype maxBytes, QObject* parent = nullptr);
     ~DatagramSocket() override;
 
