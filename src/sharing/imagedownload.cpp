@@ -7,9 +7,16 @@
 
 namespace vellumo {
 
+namespace {
+constexpr qint64 kReadSliceBytes = 256 * 1024;
+} // namespace
+
 ImageDownload::ImageDownload(ShareAddresses addresses, QObject* parent)
     : QObject(parent), m_addresses(std::move(addresses)) {
     m_socket.setProxy(QNetworkProxy::NoProxy);
+    // The socket's own buffer takes a bounded slice at a time, reused, instead of whatever the
+    // kernel holds (megabytes of fresh memory per read): the body's buffer is the one that grows.
+    m_socket.setReadBufferSize(kReadSliceBytes);
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_socket.write("GET / HTTP/1.1\r\nHost: " + m_socket.peerAddress().toString().toLatin1() + "\r\n\r\n");
     });
