@@ -283,10 +283,18 @@ int main(int argc, char** argv) {
     std::printf("remote beyond local                           %7.3f s   goal <= 0.300 %s\n", median(overhead),
                 overheadMet ? "met" : "MISSED");
     std::printf("curl fetching the same bytes                  %7.3f s\n", median(curl));
+    std::printf("local / remote, per pair                      ");
+    for (size_t pair = 0; pair < local.size(); ++pair)
+        std::printf(" %.3f/%.3f", local[pair], remote[pair]);
+    std::printf("\n");
     std::printf("remote overhead / curl, per pair              ");
     for (const double r : ratio)
         std::printf(" %.2f", r);
     std::printf("   median %.2f\n", median(ratio));
+    std::printf("image fetch, ours / curl, per pair             ");
+    for (size_t pair = 0; pair < own.size(); ++pair)
+        std::printf(" %.3f/%.3f", own[pair], curl[pair]);
+    std::printf("\n");
     std::printf("image fetch, ours                             %7.3f s   ratio ours/curl %.2f (goal <= 1.5) %s\n",
                 median(own), median(own) / median(curl), fetchMet ? "met" : "MISSED");
     std::printf("flood: %lld sealed requests in 3 s; window's longest gap %lld ms (goal <= 50) ; probes answered %d of %d "

@@ -41,7 +41,7 @@ SharingWorkflow::SharingWorkflow(const AppServices& services, Parts parts, QObje
                 [this](const QString& status) { m_p.waiting.setCaption(status); },
                 [this](int percent) { m_p.waiting.setPercent(percent); },
                 [this](bool enabled) { m_p.window.setEnabled(enabled); }},
-               [this](const QByteArray& bmp) { m_p.pipeline.onReceivedImage(bmp); }),
+               [this](const QImage& page) { m_p.pipeline.onReceivedImage(page); }),
       m_escl({services.settings, m_node.addresses(),
               {services.scanner, parts.pipeline, parts.document, services.programDirectory}, [this] { return m_shareName; }},
              [this] {

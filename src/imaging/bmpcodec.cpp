@@ -256,6 +256,11 @@ Result<QSize> bmpDimensions(const QByteArray& bytes) {
     return QSize(int(header->width), int(header->height));
 }
 
+Status checkBmp(const QByteArray& bytes) {
+    const auto parsed = parseHeader(bytes, true);
+    return parsed ? Status() : Status::failure(parsed.error());
+}
+
 Result<QImage> decodeBmp(const QByteArray& bytes) {
     auto parsed = parseHeader(bytes, true);
     if (!parsed)

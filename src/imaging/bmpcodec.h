@@ -21,6 +21,9 @@ Status checkPictureSize(qint64 width, qint64 height);
 /// with the same header checks as decodeBmp except the pixel-data length.
 Result<QSize> bmpDimensions(const QByteArray& bytes);
 
+/// Every check decodeBmp makes, without decoding: ok when decodeBmp would accept the bytes.
+Status checkBmp(const QByteArray& bytes);
+
 /// Decodes a complete BMP file: 1, 4 and 8 bits with a palette, 24 bits, 32 bits (BI_RGB or
 /// BI_BITFIELDS), bottom-up or top-down, with a core (12-byte) or info (40 to 124-byte) header.
 /// Every header field is checked against the byte count before a pixel is read; malformed or

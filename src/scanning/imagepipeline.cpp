@@ -142,8 +142,12 @@ void ImagePipeline::onAcquisitionFinished() {
     end();
 }
 
+bool ImagePipeline::turns() const {
+    return m_now.autoTurn && *m_now.autoTurn != 0;
+}
+
 QImage ImagePipeline::turned(const QImage& page) const {
-    if (!m_now.autoTurn || *m_now.autoTurn == 0)
+    if (!turns())
         return page;
     auto bitmap = Bitmap::fromImage(page);
     if (!bitmap)
@@ -244,28 +248,41 @@ void ImagePipeline::onImageEvent(const QByteArray& bmp) {
         end();
 }
 
-void ImagePipeline::onReceivedImage(const QByteArray& bmp) {
+void ImagePipeline::onReceivedImage(const QImage& page) {
     if (m_running.empty() || !m_running.back().acquisition.received)
         return;
     ++m_running.back().pagesArrived;
-    handle(bmp);
+    m_now = m_running.back().acquisition.controls;
+    handlePage(page);
 }
 
 void ImagePipeline::handle(const QByteArray& bmp) {
     const Acquisition acquisition = m_running.back().acquisition;
     m_now = acquisition.controls;
-    if (acquisition.purpose == Purpose::Escl && (!m_now.autoTurn || *m_now.autoTurn == 0)) {
+    // Both kinds of client decode the page anyway: as the scanner made it, it goes out without
+    // a decode and a new encoding of some 26 MB here.
+    if (acquisition.purpose == Purpose::Escl && !turns()) {
         Q_EMIT pageForEscl(acquisition, bmp);
         return;
     }
-    PageDocument& document = m_c.document;
+    if (acquisition.purpose == Purpose::Remote && !turns() && checkBmp(bmp)) {
+        m_handedOver = bmp;
+        Q_EMIT pageHandled(acquisition, QImage());
+        m_handedOver.clear();
+        return;
+    }
     auto decoded = decodeBmp(bmp);
     if (!decoded) {
         --m_running.back().pagesArrived;
         report(decoded.error());
         return;
     }
-    const QImage page = acquisition.received ? decoded.value() : turned(decoded.value());
+    handlePage(turned(decoded.value()));
+}
+
+void ImagePipeline::handlePage(const QImage& page) {
+    const Acquisition acquisition = m_running.back().acquisition;
+    PageDocument& document = m_c.document;
     const Purpose purpose = acquisition.purpose;
     // Pages for another machine or for background data never touch the board.
     if (!acquisition.received && purpose == Purpose::Escl) {

@@ -93,19 +93,24 @@ public:
     void cancel();
     /// One acquired page as BMP bytes.
     void onImageEvent(const QByteArray& bmp);
-    /// A page scanned on another machine: the host has turned it already.
-    void onReceivedImage(const QByteArray& bmp);
+    /// A page scanned on another machine, decoded: the host has turned it already.
+    void onReceivedImage(const QImage& page);
     /// The running acquisition stopped with an error.
     void onAcquisitionFailed(const QString& message);
     /// The running acquisition ended; one that brought no page counts as failed.
     void onAcquisitionFinished();
+
+    /// The BMP bytes of the page being handed over undecoded (see pageHandled); empty otherwise.
+    const QByteArray& handedOverBmp() const { return m_handedOver; }
 
     /// Snaps near pixels with the progress panel shown; background correction takes over when on.
     QImage cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode);
 
 Q_SIGNALS:
     /// A page of `acquisition` has been handled: `page` is what its purpose made of it (the
-    /// picture shown, printed or saved; the untouched page for captures and hand-overs).
+    /// picture shown, printed or saved; the untouched page for captures and hand-overs). A remote
+    /// client's page that needs no turn is handed over undecoded: `page` is then null and
+    /// handedOverBmp() holds the scanner's checked BMP bytes while the signal is delivered.
     void pageHandled(const vellumo::Acquisition& acquisition, const QImage& page);
     /// A page for an eSCL client, as a BMP file's bytes turned as the automatic turn says; it
     /// comes instead of pageHandled. Without a turn these are the scanner's bytes as they came:
@@ -131,7 +136,10 @@ private:
     std::optional<std::uint64_t> runRemotely(Purpose purpose);
     void end();
     void report(const QString& message, Purpose purpose = Purpose::Plain);
+    /// Decodes and turns a page of this machine's scanner, then handles it.
     void handle(const QByteArray& bmp);
+    void handlePage(const QImage& page);
+    bool turns() const;
     QImage turned(const QImage& page) const;
     void warnIfLowResolution(int width);
     QImage compose(const QImage& page, Purpose purpose, bool received);
@@ -150,6 +158,7 @@ private:
     /// The acquisition whose page is being handled now.
     std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
+    QByteArray m_handedOver;
     /// The acquisition for which an empty feeder is no error.
     std::uint64_t m_emptyFeederIsEnd = 0;
 };

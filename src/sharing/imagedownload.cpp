@@ -7,9 +7,16 @@
 
 namespace vellumo {
 
+namespace {
+constexpr qint64 kReadSliceBytes = 256 * 1024;
+} // namespace
+
 ImageDownload::ImageDownload(ShareAddresses addresses, QObject* parent)
     : QObject(parent), m_addresses(std::move(addresses)) {
     m_socket.setProxy(QNetworkProxy::NoProxy);
+    // The socket's own buffer takes a bounded slice at a time, reused, instead of whatever the
+    // kernel holds (megabytes of fresh memory per read): the body's buffer is the one that grows.
+    m_socket.setReadBufferSize(kReadSliceBytes);
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_socket.write("GET / HTTP/1.1\r\nHost: " + m_socket.peerAddress().toString().toLatin1() + "\r\n\r\n");
     });
@@ -67,12 +74,26 @@ void ImageDownload::onData() {
         m_bodyLength = *length;
         m_received.remove(0, headerEnd + 4);
     }
-    // Only what is there: read(n) would take n bytes of memory first, however few arrived.
-    m_received += m_socket.read(std::clamp<qint64>(m_bodyLength - m_received.size(), 0, m_socket.bytesAvailable()));
+    readBody();
     if (m_received.size() > m_bodyLength || m_socket.bytesAvailable() > 0)
         end(R::failure(Tr::tr("应答长度不符")));
     else if (m_received.size() == m_bodyLength)
         end(std::exchange(m_received, QByteArray()));
+}
+
+void ImageDownload::readBody() {
+    const qint64 arrived = std::min<qint64>(m_socket.bytesAvailable(), m_bodyLength - m_received.size());
+    if (arrived <= 0)
+        return;
+    // Straight into the body's buffer, which grows with what has arrived (doubling, never past
+    // the announced length): few reallocations for a page, and a host that announces the cap
+    // but sends little is given little.
+    const qsizetype held = m_received.size();
+    if (m_received.capacity() < held + arrived)
+        m_received.reserve(std::min<qint64>(m_bodyLength, std::max<qint64>(held + arrived, 2 * m_received.capacity())));
+    m_received.resize(held + arrived);
+    const qint64 read = m_socket.read(m_received.data() + held, arrived);
+    m_received.resize(held + std::max<qint64>(read, 0));
 }
 
 void ImageDownload::end(Result<QByteArray> result) {

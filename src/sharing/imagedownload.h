@@ -31,6 +31,8 @@ signals:
 
 private:
     void onData();
+    /// Moves what has arrived of the body, never more than announced, into the body's buffer.
+    void readBody();
     void end(Result<QByteArray> result);
 
     ShareAddresses m_addresses;

@@ -109,16 +109,16 @@ void RemoteScan::fetchImage(const QString& hostAddress, int transferPort) {
     if (m_c.node.replyCode() != 0)
         return;
     m_view.show(false);
-    // A copy: handling the image may start the next remote scan, which replaces the result.
-    const QByteArray image = m_download.result().value();
-    // Checked whole before it lands on disk: a file that is kept can be shown.
+    const QByteArray& image = m_download.result().value();
+    // Checked whole before it lands on disk: a file that is kept can be shown. The page decoded
+    // here is the one handed on, so it is decoded once.
     const Result<QImage> decoded = decodeBmp(image);
     Status kept = decoded ? writeWorkingFile(m_file, image) : Status::failure(decoded.error());
     if (!kept) {
         showError(m_c.prompts, Tr::tr("接收的图片无法使用：") + kept.error());
         return;
     }
-    m_receive(image);
+    m_receive(decoded.value());
 }
 
 void RemoteScan::finish() {

@@ -2,6 +2,7 @@
 
 #include "sharing/imagedownload.h"
 
+#include <QImage>
 #include <QObject>
 #include <functional>
 
@@ -41,7 +42,8 @@ public:
         Pump& pump;
         QString programDirectory;
     };
-    using Receive = std::function<void(const QByteArray& bmp)>;
+    /// Takes the received page, decoded once here.
+    using Receive = std::function<void(const QImage& page)>;
 
     RemoteScan(Collaborators collaborators, WaitingView view, Receive receive, QObject* parent = nullptr);
 

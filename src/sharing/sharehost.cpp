@@ -100,7 +100,8 @@ bool ShareHost::startScan(const DeviceEntry& entry, const ScanRequest& request) 
     return false;
 }
 
-/// The turned page of the client's scan goes to the image server for the client's address.
+/// The client's page goes to the image server for the client's address: turned and encoded
+/// here, or as the scanner made it when it needs no turn.
 void ShareHost::onPageHandled(const Acquisition& acquisition, const QImage& page) {
     if (acquisition.purpose != Purpose::Remote || acquisition.serial != m_serving)
         return;
@@ -108,7 +109,7 @@ void ShareHost::onPageHandled(const Acquisition& acquisition, const QImage& page
         m_c.document.log().write(QStringLiteral("   丢弃超时的共享扫描图像"));
         return;
     }
-    m_server.share(encodeBmp(page), m_client.address);
+    m_server.share(page.isNull() ? m_c.pipeline.handedOverBmp() : encodeBmp(page), m_client.address);
     m_c.document.scan().hostState = kIdle;
     reply(m_client, replycode::kImageReady);
     Q_EMIT servingChanged();

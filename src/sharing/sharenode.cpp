@@ -38,7 +38,7 @@ bool sameAddress(const QString& named, const QHostAddress& source) {
 
 ShareNode::ShareNode(Collaborators collaborators, QObject* parent)
     : QObject(parent), m_c(std::move(collaborators)), m_run(randomRun()) {
-    connect(&m_socket, &QUdpSocket::readyRead, this, &ShareNode::readDatagrams);
+    connect(&m_socket, &DatagramSocket::readable, this, &ShareNode::readDatagrams);
 }
 
 std::shared_ptr<MessageSealer> ShareNode::sealerFor(const QString& password) {
@@ -58,20 +58,16 @@ void ShareNode::setOwnPassword(const QString& password) {
 }
 
 bool ShareNode::bindCommandPort(int port) {
-    m_socket.close();
-    if (!m_socket.bind(m_c.addresses.bindAddress(), quint16(port), QAbstractSocket::DontShareAddress))
-        return false;
     // Room for a burst of floods in the kernel, bounded there: a probe that arrives while the
     // window is busy waits in the queue instead of being dropped with the flood.
-    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
-    return true;
+    return m_socket.bind(m_c.addresses.bindAddress(), quint16(port), kReceiveBufferBytes);
 }
 
 bool ShareNode::startCommandPort() {
     for (const int port : {kCommandPort, kSecondCommandPort}) {
         // The test datagram never leaves the machine: it goes to port 1 on loopback.
         if (bindCommandPort(port) &&
-            m_socket.writeDatagram(QByteArray(), QHostAddress(QHostAddress::LocalHost), 1) >= 0) {
+            m_socket.send(QByteArray(), QHostAddress(QHostAddress::LocalHost), 1)) {
             m_commandPort = port;
             return true;
         }
@@ -97,7 +93,7 @@ bool ShareNode::sendDatagram(const QString& address, int port, const QByteArray&
     const QHostAddress peer(address);
     if (!m_c.addresses.mayReach(peer) || port <= 0 || port > 65535)
         return false;
-    return m_socket.writeDatagram(datagram, peer, quint16(port)) == datagram.size();
+    return m_socket.send(datagram, peer, quint16(port));
 }
 
 bool ShareNode::unlock(int number, const QString& password) {
@@ -114,44 +110,43 @@ bool ShareNode::unlock(int number, const QString& password) {
 }
 
 void ShareNode::readDatagrams() {
-    if (m_batchQueued)
-        return;
     struct Arrived {
         QByteArray payload;
         QHostAddress source;
         quint16 port;
     };
     std::vector<Arrived> batch;
-    // One buffer for every read, one byte over the limit: a longer datagram comes out cut to it,
-    // and is taken off the queue but dropped. Under a flood each datagram then costs one read
-    // and no allocation until it is admitted.
-    char buffer[kMaxDatagramBytes + 1];
-    for (size_t read = 0; m_socket.hasPendingDatagrams() && batch.size() < kBatch && read < kMaxReadPerTurn; ++read) {
-        QHostAddress source;
-        quint16 port = 0;
-        const qint64 size = m_socket.readDatagram(buffer, sizeof buffer, &source, &port);
-        if (size < 0)
-            break;
-        if (size > kMaxDatagramBytes)
-            drop(QStringLiteral("过大"), source);
+    const auto take = [this, &batch](const DatagramSocket::Datagram& datagram) {
         // Over its share of this second, a source's datagrams go unopened and unlogged: a flood
-        // from one address then costs a read each, and others are still answered.
-        else if (m_perSource.admit(source.toIPv4Address(), m_c.clock.ticks()))
-            batch.push_back({QByteArray(buffer, size), source, port});
+        // from one address then costs a slot in a read each, and others are still answered.
+        if (!m_perSource.admit(datagram.source, m_c.clock.ticks()))
+            return;
+        const QHostAddress source(datagram.source);
+        // Read cut to one byte over the limit: taken off the queue, but dropped.
+        if (datagram.oversized)
+            drop(QStringLiteral("过大"), source);
+        else
+            batch.push_back({QByteArray(datagram.data, datagram.size), source, datagram.sourcePort});
+    };
+    for (int read = 0; read < kMaxReadPerTurn && batch.size() < kBatch;) {
+        const int got = m_socket.read(take);
+        if (got == 0)
+            break;
+        read += got;
     }
     if (batch.empty())
         return;
-    // Handled from the event loop, a batch at a time: a handler must not sit inside readyRead,
+    // Handled from the event loop, a batch at a time: a handler must not sit inside the read,
     // and under a flood the window's own events come between batches while the rest waits in
-    // the kernel's bounded buffer instead of in an unbounded queue here.
-    m_batchQueued = true;
+    // the kernel's bounded buffer instead of in an unbounded queue here. Reading resumes once
+    // the batch is done; until then the socket is not watched.
+    m_socket.setReading(false);
     QMetaObject::invokeMethod(
         this,
         [this, batch = std::move(batch)] {
-            m_batchQueued = false;
             for (const Arrived& arrived : batch)
                 onDatagram(arrived.payload, arrived.source, arrived.port);
-            readDatagrams();
+            m_socket.setReading(true);
         },
         Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sharing/datagramsocket.h"
 #include "sharing/hostlist.h"
 #include "sharing/messagesealer.h"
 #include "sharing/shareaddresses.h"
@@ -7,7 +8,6 @@
 #include "sharing/sourcerate.h"
 
 #include <QObject>
-#include <QUdpSocket>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,7 +61,7 @@ public:
 
     /// Binds the command socket to a port; false when the port cannot be had.
     bool bindCommandPort(int port);
-    bool bound() const { return m_socket.state() == QAbstractSocket::BoundState; }
+    bool bound() const { return m_socket.isBound(); }
     /// Binds 2030, then 3050, each tested with an empty datagram to loopback; the port that
     /// passes becomes the command port. False when neither does (the port stays 2030).
     bool startCommandPort();
@@ -115,19 +115,18 @@ private:
     /// One sealer per key, so that a nonce seen under a key is seen whichever role opened it.
     std::shared_ptr<MessageSealer> sealerFor(const QString& password);
 
-    /// Datagrams handled per turn of the event loop, and read (most of them refused unopened).
-    static constexpr size_t kBatch = 64;
-    static constexpr size_t kMaxReadPerTurn = 1024;
+    /// Datagrams opened per turn of the event loop, and read (most of them refused unopened).
+    static constexpr size_t kBatch = DatagramSocket::kPerCall;
+    static constexpr int kMaxReadPerTurn = 1024;
     static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
     Collaborators m_c;
-    bool m_batchQueued = false;
     SourceRate m_perSource;
     quint64 m_run = 0;
     std::shared_ptr<MessageSealer> m_own;
     std::map<ShareKey, std::shared_ptr<MessageSealer>> m_sealers;
     QString m_askedHost;
-    QUdpSocket m_socket;
+    DatagramSocket m_socket{kMaxDatagramBytes};
     int m_commandPort = kCommandPort;
     int m_transferPort = kSecondCommandPort;
     HostList m_hosts;

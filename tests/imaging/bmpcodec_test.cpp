@@ -140,10 +140,12 @@ TEST(BmpDecode, EveryDepthAndLayoutGivesTheStatedPixels) {
     }
 }
 
+// checkBmp refuses exactly what decodeBmp refuses, with the same text.
 TEST(BmpDecode, MalformedInputGivesAnErrorNamingTheFault) {
     const BmpLayout good{40, 4, 3, 24, 0, {}, {}, {QByteArray(12, 'a'), QByteArray(12, 'b'), QByteArray(12, 'c')}};
     const QByteArray valid = good.build();
     ASSERT_TRUE(decodeBmp(valid).ok());
+    EXPECT_TRUE(checkBmp(valid).ok());
     auto with = [&](std::function<void(QByteArray&)> change) { QByteArray b = valid; change(b); return b; };
     auto variant = [&](std::function<void(BmpLayout&)> change) { BmpLayout s = good; change(s); return s.build(); };
 
@@ -181,6 +183,7 @@ TEST(BmpDecode, MalformedInputGivesAnErrorNamingTheFault) {
         auto image = decodeBmp(c.input);
         ASSERT_FALSE(image.ok());
         EXPECT_TRUE(image.error().contains(QString::fromUtf8(c.expected))) << image.error().toStdString();
+        EXPECT_EQ(checkBmp(c.input).error(), image.error());
     }
 }
 

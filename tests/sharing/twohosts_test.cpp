@@ -76,6 +76,21 @@ TEST_F(TwoHosts, RemoteScanLandsOnTheClientsBoard) {
 }
 
 // What arrives must be a picture before it lands on disk or the board.
+// A page that needs no turn goes out as the host's scanner made it; one the host's menu turns
+// is turned there, and lands turned.
+TEST_F(TwoHosts, TheHostTurnsARemotePageAsItsMenuSays) {
+    search();
+    host.window->menus().items().rotate[1]->trigger();
+    host.fake().script.push_back({{FakeScanner::bmpPage(320, 410, Qt::red)}});
+    ASSERT_TRUE(client.choose(100));
+    client.window->pressMainButton(MainButton::PlainScan);
+
+    EXPECT_TRUE(client.prompts.shown.empty()) << client.prompts.texts().join(" | ").toStdString();
+    const QImage& page = client.window->document().currentImage();
+    EXPECT_EQ(page.size(), QSize(410, 320));
+    EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::red));
+}
+
 TEST_F(TwoHosts, ADownloadThatIsNoPictureIsRefusedAndLeavesNoFile) {
     search();
     host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
