@@ -247,7 +247,7 @@ TEST(ScanFailures, ASecondPressWhileTheFirstWaitsIsRefusedAloneAndTheFirstPageIs
         w.scanner.cancel();
     });
     w.press(MainButton::PlainScan);
-    QTest::qWaitFor([&] { return w.window->saving().list().count() > 0; }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.window->saving().list().count() > 0; }, 5000));
 
     EXPECT_EQ(w.prompts.count(QStringLiteral("请等待“扫描后自动保存”完成后再操作")), 1);
     EXPECT_EQ(w.scanner.acquisitions.size(), 1u);

@@ -154,12 +154,13 @@ TEST_F(AirscanClient, ScanimageGetsTheHostsPageAndTheHostSaysWhoScanned) {
         << window->statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(doubles.prompts.shown.empty());
     // Without a system bus there is no Avahi daemon to reach: the server still works and says so.
-    QFile log(QDir(doubles.home.program()).filePath(QStringLiteral("ts.log")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString written = gbk::decode(log.readAll());
+    QFile debugLog(QDir(doubles.home.program()).filePath(QStringLiteral("ts.log")));
+    ASSERT_TRUE(debugLog.open(QIODevice::ReadOnly));
+    const QString written = gbk::decode(debugLog.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("eSCL 已启动：127.0.0.2:%1").arg(port)));
-    if (!QFile::exists(QStringLiteral("/run/dbus/system_bus_socket")))
+    if (!QFile::exists(QStringLiteral("/run/dbus/system_bus_socket"))) {
         EXPECT_TRUE(written.contains(QStringLiteral("eSCL 未公告"))) << written.toStdString();
+    }
 }
 
 TEST_F(AirscanClient, FeederJobReturnsEverySheetThenEnds) {
