@@ -500,18 +500,30 @@ RecognisedPage oneWord(const QString& word, QSize size) {
     return {size, {{word, QRect(2, 2, size.width() - 4, size.height() - 4)}}, word};
 }
 
+/// Saves as PDF with "PDF文字识别" on and a reader the test answers.
+class ReadingSaveTest : public SaveRoutineTest {
+protected:
+    ReadingSaveTest() {
+        FlagSetting(m_settings, keys::kPdfRecognition).set(true);
+        m_controls.format = 3;
+        m_routine.setTextReader(m_held.reader());
+    }
+    void savePictures(std::vector<QImage> pictures) {
+        m_routine.savePictures(std::move(pictures), [this](PicturesSaved s) { m_saved = s; });
+    }
+
+    HeldReader m_held;
+    std::optional<PicturesSaved> m_saved;
+};
+
 } // namespace
 
 // Parts saved as PDFs used to be read one by one while the caller waited.
-TEST_F(SaveRoutineTest, PicturesGoingIntoPdfsAreReadTogetherFirstAndEachGetsItsOwnText) {
-    FlagSetting(m_settings, keys::kPdfRecognition).set(true);
-    m_controls.format = 3;
-    HeldReader held;
-    m_routine.setTextReader(held.reader());
-    std::optional<PicturesSaved> saved;
+TEST_F(ReadingSaveTest, PicturesGoingIntoPdfsAreReadTogetherFirstAndEachGetsItsOwnText) {
+    HeldReader& held = m_held;
+    std::optional<PicturesSaved>& saved = m_saved;
     const QSize size(300, 120);
-    m_routine.savePictures({page(300, 120, qRgb(255, 255, 255)), page(300, 120, qRgb(250, 250, 250))},
-                           [&](PicturesSaved s) { saved = s; });
+    savePictures({page(300, 120, qRgb(255, 255, 255)), page(300, 120, qRgb(250, 250, 250))});
 
     EXPECT_FALSE(saved) << "nothing is saved before the text is in";
     EXPECT_EQ(held.calls, 1);
@@ -532,13 +544,10 @@ TEST_F(SaveRoutineTest, PicturesGoingIntoPdfsAreReadTogetherFirstAndEachGetsItsO
     EXPECT_TRUE(m_prompts.shown.empty());
 }
 
-TEST_F(SaveRoutineTest, ACancelledReadingSavesNoPictureAndTextThatCannotBeReadLeavesThePdfWithoutIt) {
-    FlagSetting(m_settings, keys::kPdfRecognition).set(true);
-    m_controls.format = 3;
-    HeldReader held;
-    m_routine.setTextReader(held.reader());
-    std::optional<PicturesSaved> saved;
-    m_routine.savePictures({page(300, 120, qRgb(255, 255, 255))}, [&](PicturesSaved s) { saved = s; });
+TEST_F(ReadingSaveTest, ACancelledReadingSavesNoPictureAndTextThatCannotBeReadLeavesThePdfWithoutIt) {
+    HeldReader& held = m_held;
+    std::optional<PicturesSaved>& saved = m_saved;
+    savePictures({page(300, 120, qRgb(255, 255, 255))});
     PdfTextLayers cancelled;
     cancelled.cancelled = true;
     held.answer(cancelled);
