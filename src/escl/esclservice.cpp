@@ -40,7 +40,7 @@ std::optional<JobTarget> jobTarget(const QByteArray& path) {
 
 EsclService::EsclService(Collaborators collaborators, DeviceSource device, QObject* parent)
     : QObject(parent), m_c(std::move(collaborators)), m_deviceSource(std::move(device)) {
-    connect(&m_c.pipeline, &ImagePipeline::pageForEscl, this, &EsclService::onPage);
+    connect(&m_c.pipeline, &ImagePipeline::pageForClient, this, &EsclService::onPage);
     connect(&m_c.pipeline, &ImagePipeline::acquisitionEnded, this, &EsclService::onAcquisitionEnded);
     m_jobLimit.setSingleShot(true);
     connect(&m_jobLimit, &QTimer::timeout, this, [this] {

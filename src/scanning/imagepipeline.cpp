@@ -259,16 +259,11 @@ void ImagePipeline::onReceivedImage(const QImage& page) {
 void ImagePipeline::handle(const QByteArray& bmp) {
     const Acquisition acquisition = m_running.back().acquisition;
     m_now = acquisition.controls;
-    // Both kinds of client decode the page anyway: as the scanner made it, it goes out without
-    // a decode and a new encoding of some 26 MB here.
-    if (acquisition.purpose == Purpose::Escl && !turns()) {
-        Q_EMIT pageForEscl(acquisition, bmp);
-        return;
-    }
-    if (acquisition.purpose == Purpose::Remote && !turns() && checkBmp(bmp)) {
-        m_handedOver = bmp;
-        Q_EMIT pageHandled(acquisition, QImage());
-        m_handedOver.clear();
+    // Clients decode the page anyway: as the scanner made it, it goes out without a decode and
+    // a new encoding of some 26 MB here. A share client is sent only bytes that decode.
+    const Purpose purpose = acquisition.purpose;
+    if (forAnotherMachine(purpose) && !turns() && (purpose == Purpose::Escl || checkBmp(bmp))) {
+        Q_EMIT pageForClient(acquisition, bmp);
         return;
     }
     auto decoded = decodeBmp(bmp);
@@ -285,11 +280,11 @@ void ImagePipeline::handlePage(const QImage& page) {
     PageDocument& document = m_c.document;
     const Purpose purpose = acquisition.purpose;
     // Pages for another machine or for background data never touch the board.
-    if (!acquisition.received && purpose == Purpose::Escl) {
-        Q_EMIT pageForEscl(acquisition, encodeBmp(page));
+    if (!acquisition.received && forAnotherMachine(purpose)) {
+        Q_EMIT pageForClient(acquisition, encodeBmp(page));
         return;
     }
-    if (!acquisition.received && (forAnotherMachine(purpose) || purpose == Purpose::BackgroundCapture)) {
+    if (!acquisition.received && purpose == Purpose::BackgroundCapture) {
         Q_EMIT pageHandled(acquisition, page);
         return;
     }

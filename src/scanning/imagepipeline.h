@@ -100,22 +100,18 @@ public:
     /// The running acquisition ended; one that brought no page counts as failed.
     void onAcquisitionFinished();
 
-    /// The BMP bytes of the page being handed over undecoded (see pageHandled); empty otherwise.
-    const QByteArray& handedOverBmp() const { return m_handedOver; }
-
     /// Snaps near pixels with the progress panel shown; background correction takes over when on.
     QImage cleanUp(const QImage& image, quint32 colour, CleanUpTarget mode);
 
 Q_SIGNALS:
     /// A page of `acquisition` has been handled: `page` is what its purpose made of it (the
-    /// picture shown, printed or saved; the untouched page for captures and hand-overs). A remote
-    /// client's page that needs no turn is handed over undecoded: `page` is then null and
-    /// handedOverBmp() holds the scanner's checked BMP bytes while the signal is delivered.
+    /// picture shown, printed or saved; the untouched page for background captures).
     void pageHandled(const vellumo::Acquisition& acquisition, const QImage& page);
-    /// A page for an eSCL client, as a BMP file's bytes turned as the automatic turn says; it
-    /// comes instead of pageHandled. Without a turn these are the scanner's bytes as they came:
-    /// the client gets the page encoded, so decoding it here would only delay it.
-    void pageForEscl(const vellumo::Acquisition& acquisition, const QByteArray& bmp);
+    /// A page for another machine (a share client or an eSCL client), as a BMP file's bytes
+    /// turned as the automatic turn says; it comes instead of pageHandled. Without a turn these
+    /// are the scanner's bytes as they came: the client decodes the page anyway, so decoding it
+    /// here would only delay it.
+    void pageForClient(const vellumo::Acquisition& acquisition, const QByteArray& bmp);
     /// `acquisition` is over, with or without pages; its failure has been said already.
     void acquisitionEnded(const vellumo::Acquisition& acquisition, bool pageArrived);
 
@@ -158,7 +154,6 @@ private:
     /// The acquisition whose page is being handled now.
     std::optional<std::uint64_t> m_handling;
     std::deque<Arrival> m_waiting;
-    QByteArray m_handedOver;
     /// The acquisition for which an empty feeder is no error.
     std::uint64_t m_emptyFeederIsEnd = 0;
 };

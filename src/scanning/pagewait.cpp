@@ -13,6 +13,8 @@ PageWait::PageWait(ImagePipeline& pipeline, QObject* parent) : QObject(parent) {
     m_tick.setInterval(scaledMs(kStepMs));
     connect(&m_tick, &QTimer::timeout, this, &PageWait::onTick);
     connect(&pipeline, &ImagePipeline::pageHandled, this, &PageWait::onPage);
+    connect(&pipeline, &ImagePipeline::pageForClient, this,
+            [this](const Acquisition& acquisition) { onPage(acquisition, QImage()); });
     connect(&pipeline, &ImagePipeline::acquisitionEnded, this, &PageWait::onEnded);
 }
 

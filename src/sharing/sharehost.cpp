@@ -1,7 +1,6 @@
 #include "sharing/sharehost.h"
 
 #include "document/pagedocument.h"
-#include "imaging/bmpcodec.h"
 #include "platform/scanner.h"
 #include "scanning/imagepipeline.h"
 #include "settings/setting.h"
@@ -21,7 +20,7 @@ ShareHost::ShareHost(Collaborators collaborators, DeviceList devices, std::funct
     : QObject(parent), m_c(collaborators), m_devices(std::move(devices)), m_showDialog(std::move(showDialog)),
       m_server(m_c.node.addresses(), [this] { return m_c.node.shareOn() && !m_devices().isEmpty(); }),
       m_wait(m_c.pipeline) {
-    connect(&m_c.pipeline, &ImagePipeline::pageHandled, this, &ShareHost::onPageHandled);
+    connect(&m_c.pipeline, &ImagePipeline::pageForClient, this, &ShareHost::onPageForClient);
     connect(&m_wait, &PageWait::finished, this, [this](PageWait::Outcome outcome) { onWaitFinished(outcome); });
 }
 
@@ -100,16 +99,15 @@ bool ShareHost::startScan(const DeviceEntry& entry, const ScanRequest& request) 
     return false;
 }
 
-/// The client's page goes to the image server for the client's address: turned and encoded
-/// here, or as the scanner made it when it needs no turn.
-void ShareHost::onPageHandled(const Acquisition& acquisition, const QImage& page) {
+/// The client's page goes to the image server for the client's address.
+void ShareHost::onPageForClient(const Acquisition& acquisition, const QByteArray& bmp) {
     if (acquisition.purpose != Purpose::Remote || acquisition.serial != m_serving)
         return;
     if (m_abandoned) {
         m_c.document.log().write(QStringLiteral("   丢弃超时的共享扫描图像"));
         return;
     }
-    m_server.share(page.isNull() ? m_c.pipeline.handedOverBmp() : encodeBmp(page), m_client.address);
+    m_server.share(bmp, m_client.address);
     m_c.document.scan().hostState = kIdle;
     reply(m_client, replycode::kImageReady);
     Q_EMIT servingChanged();

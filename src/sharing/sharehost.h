@@ -60,7 +60,7 @@ signals:
 private:
     void reply(const ShareEndpoint& to, qint16 code);
     bool startScan(const DeviceEntry& entry, const ScanRequest& request);
-    void onPageHandled(const Acquisition& acquisition, const QImage& page);
+    void onPageForClient(const Acquisition& acquisition, const QByteArray& bmp);
     void onWaitFinished(PageWait::Outcome outcome);
     void abandon();
 

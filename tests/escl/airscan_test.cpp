@@ -60,7 +60,7 @@ protected:
                       .toUtf8());
     }
     void connect() {
-        QObject::connect(&window->scanning().pipeline(), &ImagePipeline::pageForEscl, window.get(),
+        QObject::connect(&window->scanning().pipeline(), &ImagePipeline::pageForClient, window.get(),
                          [this](const Acquisition&, const QByteArray& bmp) {
                              const Result<QImage> page = decodeBmp(bmp);
                              ASSERT_TRUE(page.ok()) << page.error().toStdString();

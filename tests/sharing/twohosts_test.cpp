@@ -95,7 +95,7 @@ TEST_F(TwoHosts, ADownloadThatIsNoPictureIsRefusedAndLeavesNoFile) {
     search();
     host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
     // What the host serves for the page is replaced right after it was handed over.
-    QObject::connect(&host.window->scanning().pipeline(), &ImagePipeline::pageHandled, [this] {
+    QObject::connect(&host.window->scanning().pipeline(), &ImagePipeline::pageForClient, [this] {
         host.window->sharing().host().server().share("BM but no picture", kClientAddress);
     });
     ASSERT_TRUE(client.choose(100));
