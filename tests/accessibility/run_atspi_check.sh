@@ -11,7 +11,9 @@ export VELLUMO_HOME=$home HOME=$home XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 unset QT_QPA_PLATFORM
-exec xvfb-run -a -s "-screen 0 1080x900x24" dbus-run-session -- bash -c '
+# -noreset: the bus launcher's short X connection must not reset the server just as the
+# program connects (it then could not open the display).
+exec xvfb-run -a -s "-screen 0 1080x900x24 -noreset" dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   # The program looks for the accessibility bus once, at start: wait until it answers.
   for _ in $(seq 100); do
