@@ -30,6 +30,7 @@ public:
     bool confirm(const QString&, PromptIcon, const QString&) override { return true; }
     std::optional<int> inputNumber(const QString&, const QString&, std::optional<int>, int) override { return {}; }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> inputSecret(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<QString> chooseOpenFile(const QString&, const QString&) override { return {}; }
     QStringList chooseOpenFiles(const QString&, const QString&) override { return {}; }

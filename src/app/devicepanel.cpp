@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/tr.h"
 #include "settings/settingkeys.h"
+#include "sharing/hostlist.h"
 #include "ui/eventhooks.h"
 
 #include <QCheckBox>
@@ -25,6 +26,9 @@ constexpr const char* kBackgroundFilter = QT_TRANSLATE_NOOP("Vellumo", "图片�
 
 /// Millimetres of "A4尺寸" and "A3尺寸".
 constexpr double kPaperSizes[2][2] = {{210, 297}, {297, 420}};
+
+/// The entry's own text, which names the device in settings and messages; the list shows its caption.
+constexpr int kEntryTextRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -78,7 +82,7 @@ void DevicePanel::restore() {
 
 void DevicePanel::connectStorage() {
     connect(m_refresh, &QPushButton::clicked, this, &DevicePanel::refreshRequested);
-    connect(m_deviceList, &QComboBox::activated, this, [this] { m_defaultDevice.set(m_deviceList->currentText()); });
+    connect(m_deviceList, &QComboBox::activated, this, [this] { m_defaultDevice.set(deviceText()); });
     connect(m_colourMode, &QComboBox::activated, this, &DevicePanel::onColourModeChosen);
     connect(m_resolution, &QLineEdit::textChanged, this, [this](const QString& text) { m_storedResolution.set(text); });
     connect(m_paperSize, &QComboBox::activated, this, &DevicePanel::applyPaperChoice);
@@ -102,24 +106,32 @@ void DevicePanel::connectStorage() {
 
 void DevicePanel::showDevices(const QVector<DeviceEntry>& entries, int current) {
     m_deviceList->clear();
-    for (const DeviceEntry& entry : entries)
-        m_deviceList->addItem(entry.text, entry.value);
+    addDevices(entries);
     m_deviceList->setCurrentIndex(current);
 }
 
 void DevicePanel::addDevices(const QVector<DeviceEntry>& entries) {
-    for (const DeviceEntry& entry : entries)
-        m_deviceList->addItem(entry.text, entry.value);
+    for (const DeviceEntry& entry : entries) {
+        m_deviceList->addItem(deviceEntryCaption(entry.text), entry.value);
+        m_deviceList->setItemData(m_deviceList->count() - 1, entry.text, kEntryTextRole);
+    }
+}
+
+QString DevicePanel::entryText(int index) const {
+    return m_deviceList->itemData(index, kEntryTextRole).toString();
+}
+
+QVector<DeviceEntry> DevicePanel::entries() const {
+    QVector<DeviceEntry> entries;
+    for (int i = 0; i < m_deviceList->count(); ++i)
+        entries.push_back({entryText(i), m_deviceList->itemData(i).toInt()});
+    return entries;
 }
 
 QVector<DeviceEntry> DevicePanel::localDevices() const {
-    QVector<DeviceEntry> entries;
-    for (int i = 0; i < m_deviceList->count(); ++i) {
-        const int value = m_deviceList->itemData(i).toInt();
-        if (!ScanParameters{value}.remote())
-            entries.push_back({m_deviceList->itemText(i), value});
-    }
-    return entries;
+    QVector<DeviceEntry> local = entries();
+    local.removeIf([](const DeviceEntry& entry) { return ScanParameters{entry.value}.remote(); });
+    return local;
 }
 
 void DevicePanel::onColourModeChosen() {
@@ -167,11 +179,11 @@ void DevicePanel::onPixelSizeLeft(QLineEdit* left, TextSetting& leftStored, QLin
 }
 
 bool DevicePanel::hasDevice() const {
-    return !m_deviceList->currentText().isEmpty();
+    return !deviceText().isEmpty();
 }
 
 QString DevicePanel::deviceText() const {
-    return m_deviceList->currentText();
+    return entryText(m_deviceList->currentIndex());
 }
 
 ColourMode DevicePanel::colourMode() const {

@@ -58,6 +58,8 @@ public:
     void showDevices(const QVector<DeviceEntry>& entries, int current);
     /// Adds the shared scanners of other machines after the local ones.
     void addDevices(const QVector<DeviceEntry>& entries);
+    /// Every entry of the device list, with its own text.
+    QVector<DeviceEntry> entries() const;
     /// The listed devices whose entry value says they are local.
     QVector<DeviceEntry> localDevices() const;
 
@@ -97,6 +99,7 @@ Q_SIGNALS:
 
 private:
     void build(QWidget* client);
+    QString entryText(int index) const;
     void onColourModeChosen();
     void applyPaperChoice();
     void setTransparentColour(std::uint32_t colour);

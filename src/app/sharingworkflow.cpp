@@ -141,8 +141,7 @@ void SharingWorkflow::askForPasswords() {
         if (!hosts.host(number).locked())
             continue;
         const QString address = hosts.host(number).address;
-        const std::optional<QString> password =
-            m_services.prompts.inputText(Tr::tr("请输入共享密码"), address, QString());
+        const std::optional<QString> password = m_services.prompts.inputSecret(Tr::tr("请输入共享密码"), address);
         if (!password || password->trimmed().isEmpty())
             continue;
         if (!m_node.unlock(number, password->trimmed()))

@@ -25,6 +25,8 @@ public:
                                            int minimum = 0) = 0;
     /// An input box that takes any text, starting with `initial`; nothing when cancelled.
     virtual std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) = 0;
+    /// An input box for a password: what is typed is not shown. Nothing when cancelled.
+    virtual std::optional<QString> inputSecret(const QString& prompt, const QString& title) = 0;
     virtual std::optional<QString> chooseFolder(const QString& prompt, const QString& start) = 0;
     /// filter uses Qt's form, e.g. "图片文件 (*.bmp *.jpg)".
     virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;

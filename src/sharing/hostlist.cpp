@@ -64,4 +64,9 @@ QString remoteScannerName(const QString& entryText) {
     return joint < 0 ? QString() : entryText.mid(joint + 1);
 }
 
+QString deviceEntryCaption(const QString& entryText) {
+    QString caption = entryText;
+    return caption.replace(kNameJoint, QStringLiteral(" - "));
+}
+
 } // namespace vellumo

@@ -65,5 +65,7 @@ inline constexpr int kRemoteEntryValue = 100;
 inline bool isRemoteEntry(int value) { return value >= kRemoteEntryValue; }
 /// The scanner name of a remote entry's text: what follows its first 0x05.
 QString remoteScannerName(const QString& entryText);
+/// How an entry reads in the list: the 0x05 between share and scanner name has no glyph.
+QString deviceEntryCaption(const QString& entryText);
 
 } // namespace vellumo

@@ -68,6 +68,14 @@ std::optional<QString> QtPrompts::inputText(const QString& prompt, const QString
     return text;
 }
 
+std::optional<QString> QtPrompts::inputSecret(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<QString> QtPrompts::chooseFolder(const QString& prompt, const QString& start) {
     const QString folder = QFileDialog::getExistingDirectory(m_parent, prompt, start);
     if (folder.isEmpty())

@@ -17,6 +17,7 @@ public:
     std::optional<int> inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
                                    int minimum) override;
     std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> inputSecret(const QString& prompt, const QString& title) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
     QStringList chooseOpenFiles(const QString& title, const QString& filter) override;

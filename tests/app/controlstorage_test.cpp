@@ -93,7 +93,7 @@ const WriteCase kWriteCases[] = {
     {"PixelHeightEmptiesWidth", [](SettledWindow& w) { leave(w.devices().pixelHeightField(), QStringLiteral("1000")); },
      {{"保存图片高度", "1000"}, {"保存图片宽度", ""}}},
     {"DeviceChosen", [](SettledWindow& w) {
-         w.devices().deviceList()->addItem(QStringLiteral("Noname frontend-tester"), 0);
+         w.devices().addDevices({{QStringLiteral("Noname frontend-tester"), 0}});
          choose(w.devices().deviceList(), 0);
      }, {{"默认机器", "Noname frontend-tester"}}},
     {"OverlayOnEnablesPicker", [](SettledWindow& w) {
@@ -179,7 +179,7 @@ TEST(ControlWrites, ACheckThatCannotBeStoredIsUntickedAndSaidSo) {
 
 TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
     SettledWindow w;
-    w.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    w.devices().addDevices({{QStringLiteral("demo"), 0}});
     w.menus().items().debug->trigger();
     w.window->pressMainButton(MainButton::PlainScan);
     w.menus().items().debug->trigger();
@@ -194,7 +194,7 @@ TEST(ControlWrites, DebugLogWritesOnlyWhileChecked) {
 
 TEST(ControlWrites, DebugLogNumbersEachScanButtonByItsFixedNumber) {
     SettledWindow w;
-    w.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    w.devices().addDevices({{QStringLiteral("demo"), 0}});
     w.window->procedures() = {}; // the presses only log
     w.menus().items().debug->trigger();
     for (MainButton button : {MainButton::PlainScan, MainButton::Copy, MainButton::IdCard, MainButton::FeederBatch,

@@ -86,7 +86,7 @@ TEST(MainToolbar, ScanButtonsNeedAChosenDeviceOthersDoNot) {
     f.window->pressMainButton(MainButton::Compose);
     EXPECT_EQ(f.prompts.count(QStringLiteral("没有选择合成图片，请在左侧勾选要合成的图片")), 1);
 
-    f.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    f.devices().addDevices({{QStringLiteral("demo"), 0}});
     f.window->pressMainButton(MainButton::PlainScan);
     f.window->pressMainButton(MainButton::Copy);
     EXPECT_EQ(scans, 1);
@@ -97,7 +97,7 @@ TEST(MainToolbar, PlainScanAsksForTheAutomaticSaveAsTheMenuSays) {
     MainWindowFixture f;
     f.home.writeSettings(QStringLiteral("[设置]\n快捷方式=0\n提示信息1=1\n自动保存=1\n"));
     f.open();
-    f.devices().deviceList()->addItem(QStringLiteral("demo"), 0);
+    f.devices().addDevices({{QStringLiteral("demo"), 0}});
     std::vector<bool> asked;
     f.window->procedures().plainScan = [&](bool autoSave) {
         asked.push_back(autoSave);

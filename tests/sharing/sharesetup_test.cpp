@@ -35,7 +35,7 @@ protected:
         machine.fake().sources = {"Scanner A", "Scanner B", "Scanner C"};
         machine.window->scanning().refresh();
         // A remote scanner from an earlier search is not offered for sharing.
-        machine.deviceList()->addItem(QStringLiteral("前台") + QChar(5) + "Remote", 100);
+        machine.window->devices().addDevices({{QStringLiteral("前台") + QChar(5) + "Remote", 100}});
     }
     ScopedEnv scale{"VELLUMO_TIME_SCALE", "0.01"};
     QtPump pump;

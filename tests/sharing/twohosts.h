@@ -71,8 +71,8 @@ protected:
     }
     QStringList clientEntries() {
         QStringList texts;
-        for (int i = 0; i < client.deviceList()->count(); ++i)
-            texts << client.deviceList()->itemText(i) + "=" + client.deviceList()->itemData(i).toString();
+        for (const DeviceEntry& entry : client.window->devices().entries())
+            texts << entry.text + "=" + QString::number(entry.value);
         return texts;
     }
 

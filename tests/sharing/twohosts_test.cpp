@@ -169,7 +169,7 @@ TEST_F(TwoHosts, AnsweredScanRequestsShowTheirMessages) {
 
 TEST_F(TwoHosts, AnEntryBeyondTheHostListIsRefusedAtOnce) {
     search();
-    client.deviceList()->addItem("x" + QString(QChar(5)) + "y", 250);
+    client.window->devices().addDevices({{"x" + QString(QChar(5)) + "y", 250}});
     ASSERT_TRUE(client.choose(250));
     client.window->pressMainButton(MainButton::PlainScan);
     EXPECT_EQ(client.prompts.texts(), QStringList{"共享扫描仪溢出,错误代码：0x0102  1"});
@@ -272,11 +272,12 @@ protected:
 
 TEST_F(TwoHostsWithoutPassword, TheHostIsListedLockedUntilItsPasswordIsEntered) {
     host.fake().script.push_back({{FakeScanner::bmpPage(30, 40, Qt::red)}});
-    client.prompts.textAnswers = {std::nullopt};
+    client.prompts.secretAnswers = {std::nullopt};
     search();
     ASSERT_EQ(client.prompts.shown.size(), 1u);
+    EXPECT_EQ(client.prompts.shown[0].kind, "secret"); // typed out of sight
     EXPECT_EQ(client.prompts.shown[0].text, "请输入共享密码");
-    EXPECT_EQ(client.prompts.shown[0].title, "127.0.0.2|");
+    EXPECT_EQ(client.prompts.shown[0].title, "127.0.0.2");
     EXPECT_EQ(clientEntries(), (QStringList{"Client scanner=0", "127.0.0.2（需要共享密码）=100"}));
     // What a locked host's reply tells: that it is there, nothing of its scanners or name.
     EXPECT_TRUE(client.window->sharing().node().hosts().host(1).scanners.isEmpty());
@@ -291,13 +292,13 @@ TEST_F(TwoHostsWithoutPassword, TheHostIsListedLockedUntilItsPasswordIsEntered) 
 
     // A wrong password is said to be wrong, and not remembered.
     client.prompts.shown.clear();
-    client.prompts.textAnswers = {QStringLiteral("wrong-pass")};
+    client.prompts.secretAnswers = {QStringLiteral("wrong-pass")};
     search();
     EXPECT_EQ(client.prompts.texts(), (QStringList{"请输入共享密码", "共享密码不正确：127.0.0.2"}));
     EXPECT_EQ(client.settings.find("共享密码127.0.0.2"), std::nullopt);
 
     client.prompts.shown.clear();
-    client.prompts.textAnswers = {kPassword};
+    client.prompts.secretAnswers = {kPassword};
     search();
     EXPECT_EQ(client.prompts.texts(), QStringList{"请输入共享密码"});
     EXPECT_EQ(client.settings.text("共享密码127.0.0.2"), kPassword);
@@ -394,7 +395,8 @@ TEST_F(DemoHost, ARemoteScanOfTheDemoScannerLandsOnTheClientsBoard) {
     search();
     ASSERT_TRUE(client.choose(100));
     // The share name was left empty before any search of the host's own: none in effect.
-    EXPECT_EQ(client.deviceList()->currentText(), QChar(5) + demoName);
+    EXPECT_EQ(client.window->devices().deviceText(), QChar(5) + demoName);
+    EXPECT_EQ(client.deviceList()->currentText(), " - " + demoName); // the joint has no glyph
     client.window->devices().paperSizeList()->setCurrentIndex(2);
     client.window->devices().paperWidthField()->setText("50");
     client.window->devices().paperHeightField()->setText("40");

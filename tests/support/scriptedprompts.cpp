@@ -40,6 +40,11 @@ std::optional<QString> ScriptedPrompts::inputText(const QString& prompt, const Q
     return takeOr(textAnswers, std::optional<QString>());
 }
 
+std::optional<QString> ScriptedPrompts::inputSecret(const QString& prompt, const QString& title) {
+    record(QStringLiteral("secret"), prompt, PromptIcon::None, title);
+    return takeOr(secretAnswers, std::optional<QString>());
+}
+
 std::optional<QString> ScriptedPrompts::chooseFolder(const QString& prompt, const QString&) {
     record(QStringLiteral("folder"), prompt, PromptIcon::None, {});
     return takeOr(folderAnswers, std::optional<QString>());

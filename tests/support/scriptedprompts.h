@@ -14,7 +14,7 @@ namespace vellumo::test {
 class ScriptedPrompts final : public Prompts {
 public:
     struct Shown {
-        QString kind; // "message", "confirm", "input", "folder", "file", "files", "savefile", "colour"
+        QString kind; // "message", "confirm", "input", "secret", "folder", "file", "files", "savefile", "colour"
         QString text;
         PromptIcon icon = PromptIcon::None;
         QString title;
@@ -24,6 +24,7 @@ public:
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<int>> numberAnswers;
     std::deque<std::optional<QString>> textAnswers;
+    std::deque<std::optional<QString>> secretAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<QStringList> filesAnswers;
@@ -38,6 +39,7 @@ public:
     std::optional<int> inputNumber(const QString& prompt, const QString& title, std::optional<int> initial,
                                    int minimum) override;
     std::optional<QString> inputText(const QString& prompt, const QString& title, const QString& initial) override;
+    std::optional<QString> inputSecret(const QString& prompt, const QString& title) override;
     std::optional<QString> chooseFolder(const QString& prompt, const QString& start) override;
     std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
     QStringList chooseOpenFiles(const QString& title, const QString& filter) override;
