@@ -49,7 +49,7 @@ int import(const QString& pdf, const QString& folder) {
         if (!page.jpeg().isEmpty())
             (void)routine.saveJpegBytes(page.jpeg());
         else if (auto picture = pagePicture(page))
-            (void)routine.savePicture(*picture);
+            routine.savePictures({*picture}, [](PicturesSaved) {});
     });
     QObject::connect(&run, &ImportRun::finished, qApp, &QCoreApplication::quit);
     run.start();
