@@ -1,6 +1,7 @@
 #include "imaging/imageconverter.h"
 
 #include "imaging/bmpcodec.h"
+#include "imaging/jpegstripes.h"
 #include "imaging/picturefile.h"
 #include "imaging/pictureheader.h"
 #include "platform/atomicfile.h"
@@ -8,8 +9,12 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -149,6 +154,52 @@ bool compressJpeg(const RowSource& source, int quality, QByteArray* out) {
     return true;
 }
 
+/// Below this many pixels a page is encoded on one thread: starting threads would cost more.
+constexpr qint64 kStripedJpegPixels = 2'000'000;
+
+/// A page encoded as horizontal stripes side by side, one per core, joined as restart intervals:
+/// the same coefficients as on one thread, in about half the time on two cores. Nothing when the
+/// page is too small for it to pay, or the cores are too few.
+std::optional<bool> compressJpegStriped(const RowSource& source, int quality, QByteArray* out) {
+    const Bmp24Rows& rows = source.rows;
+    const int cores = int(std::min(4u, std::thread::hardware_concurrency()));
+    if (cores < 2 || qint64(rows.width) * rows.height < kStripedJpegPixels || rows.height > 0xFFFF)
+        return std::nullopt;
+    const int mcusPerRow = (rows.width + kJpegMcuRows - 1) / kJpegMcuRows;
+    const int mcuRows = (rows.height + kJpegMcuRows - 1) / kJpegMcuRows;
+    // A restart interval counts at most 65535 MCUs.
+    const int stripeMcuRows = std::min((mcuRows + cores - 1) / cores, 0xFFFF / mcusPerRow);
+    if (stripeMcuRows < 1)
+        return std::nullopt;
+    const int stripeRows = stripeMcuRows * kJpegMcuRows;
+    const int count = (rows.height + stripeRows - 1) / stripeRows;
+    std::vector<QByteArray> stripes(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    const auto encodeStripes = [&] {
+        for (int k = next++; k < count && !failed; k = next++) {
+            RowSource stripe = source;
+            stripe.rows.top = rows.row(k * stripeRows);
+            stripe.rows.height = std::min(stripeRows, rows.height - k * stripeRows);
+            if (!compressJpeg(stripe, quality, &stripes[size_t(k)]))
+                failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(cores, count); ++t)
+        helpers.emplace_back(encodeStripes);
+    encodeStripes();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed)
+        return false;
+    std::optional<QByteArray> joined = joinJpegStripes(stripes, stripeMcuRows * mcusPerRow, rows.height);
+    if (!joined)
+        return std::nullopt;
+    *out = std::move(*joined);
+    return true;
+}
+
 [[noreturn]] void pngError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -215,7 +266,8 @@ Result<QByteArray> jpegFrom(const RowSource& source, int quality) {
     if (quality < 1 || quality > 100)
         return Result<QByteArray>::failure(Tr::tr("JPEG 质量 %1 超出 1 到 100 的范围").arg(quality));
     QByteArray out;
-    if (!compressJpeg(source, quality, &out))
+    const std::optional<bool> striped = compressJpegStriped(source, quality, &out);
+    if (!(striped ? *striped : compressJpeg(source, quality, &out)))
         return Result<QByteArray>::failure(Tr::tr("JPEG 编码失败"));
     return out;
 }
