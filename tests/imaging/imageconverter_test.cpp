@@ -5,6 +5,7 @@
 #include "imaging/inconsistentgifs.h"
 
 #include "support/doubles.h"
+#include "support/pixeldifference.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 using namespace vellumo;
 using vellumo::test::fileBytes;
+using vellumo::test::meanChannelDifference;
 using vellumo::test::writeFileBytes;
 
 namespace {
@@ -31,16 +33,6 @@ QImage sample(int width, int height) {
     return image;
 }
 
-
-double meanDifference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
 
 // The luma sampling factors from a baseline JPEG's frame header (0x22 means 4:2:0).
 int lumaSampling(const QByteArray& jpeg) {
@@ -89,7 +81,7 @@ TEST_F(ImageConverterTest, EachConversionWritesADecodableFileOfTheSameSize) {
         auto picture = Picture::fromFile(target);
         ASSERT_TRUE(picture.ok()) << picture.error().toStdString();
         ASSERT_EQ(picture->image().size(), m_page.size());
-        EXPECT_LE(meanDifference(picture->image().convertToFormat(QImage::Format_RGB32), m_page), c.allowedDifference);
+        EXPECT_LE(meanChannelDifference(picture->image().convertToFormat(QImage::Format_RGB32), m_page), c.allowedDifference);
         // Only the target appears: no temporary file is left beside it.
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
         QFile::remove(target);
@@ -149,8 +141,8 @@ TEST_F(ImageConverterTest, JpegQualityAndSubsamplingTakeEffect) {
     const QByteArray high = fileBytes(path("high.jpg"));
     EXPECT_LT(low.size(), high.size());
     EXPECT_EQ(lumaSampling(high), 0x22);
-    EXPECT_LT(meanDifference(Picture::fromBytes(high)->image().convertToFormat(QImage::Format_RGB32), m_page),
-              meanDifference(Picture::fromBytes(low)->image().convertToFormat(QImage::Format_RGB32), m_page));
+    EXPECT_LT(meanChannelDifference(Picture::fromBytes(high)->image().convertToFormat(QImage::Format_RGB32), m_page),
+              meanChannelDifference(Picture::fromBytes(low)->image().convertToFormat(QImage::Format_RGB32), m_page));
 }
 
 TEST_F(ImageConverterTest, FailuresReturnTheirCodeAndLeaveNoFileAtTheTarget) {
@@ -212,7 +204,7 @@ TEST_F(ImageConverterTest, OutputThatOutgrowsManyBuffersArrivesWhole) {
     EXPECT_EQ(jpeg, encodeJpeg(noise, 100).value());
     const QImage decoded = QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(decoded.size(), noise.size());
-    EXPECT_LT(meanDifference(decoded, noise), 2.0);
+    EXPECT_LT(meanChannelDifference(decoded, noise), 2.0);
 }
 
 TEST_F(ImageConverterTest, InMemoryEncodersRefuseWhatTheyCannotEncode) {

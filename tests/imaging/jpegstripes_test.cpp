@@ -2,6 +2,8 @@
 
 #include "imaging/imageconverter.h"
 
+#include "support/pixeldifference.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,6 +11,7 @@
 #include <thread>
 
 using namespace vellumo;
+using vellumo::test::meanChannelDifference;
 
 namespace {
 
@@ -28,16 +31,6 @@ QImage grainyPage(int width, int height) {
 
 QImage decoded(const QByteArray& jpeg) {
     return QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB32);
-}
-
-double meanChannelDifference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 } // namespace
