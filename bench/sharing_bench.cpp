@@ -13,6 +13,7 @@
 #include "document/pagedocument.h"
 #include "scanning/imagepipeline.h"
 #include "imaging/bmpcodec.h"
+#include "imaging/pagememory.h"
 #include "platform/qtpump.h"
 #include "platform/systemclock.h"
 #include "settings/settings.h"
@@ -230,6 +231,7 @@ FloodResult flood(QProcess& host, quint64 run) {
 int main(int argc, char** argv) {
     using namespace vellumo;
     using namespace vellumo::bench;
+    keepPageMemory(); // as the application does, in the host and the client alike
     QApplication app(argc, argv);
     const QByteArray page = encodeBmp(documentPage());
     if (app.arguments().contains(QStringLiteral("--host")))
