@@ -1,10 +1,15 @@
 #include "demowindow.h"
 
+#include "app/saveworkflow.h"
 #include "app/scanworkflow.h"
+#include "collection/scanlist.h"
 #include "settings/gbk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 namespace vellumo::bench {
 
@@ -30,6 +35,21 @@ DemoWindow::DemoWindow(const QString& settingLines)
                                                       home(), home() + QStringLiteral("/Desktop"), 1000,
                                                       QStringList{}})) {
     window->scanning().refresh();
+}
+
+qint64 DemoWindow::scanUntilListed() {
+    ScanList& list = window->saving().list();
+    const int before = list.count();
+    // Sleeping until something happens, not polling: the page's encoders need every core.
+    QEventLoop loop;
+    QObject::connect(&list, &ScanList::appended, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    window->pressMainButton(MainButton::PlainScan);
+    if (list.count() == before)
+        loop.exec();
+    return list.count() > before ? timer.nsecsElapsed() : -1;
 }
 
 } // namespace vellumo::bench

@@ -24,6 +24,9 @@ public:
     QString home() const { return m_home.path(); }
     /// The save folder, made.
     QString folder() const { return home() + QStringLiteral("/saved"); }
+    /// Presses "普通扫描" and waits in an event loop, as the application's own waits, until the
+    /// page is listed: nanoseconds from the press, or -1 when nothing was listed within a minute.
+    qint64 scanUntilListed();
 
 private:
     QTemporaryDir m_home; // first: everything below lives in it

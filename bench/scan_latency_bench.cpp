@@ -32,16 +32,12 @@ int main(int argc, char** argv) {
         if (line != "go")
             continue;
         const int before = list.count();
-        QElapsedTimer timer;
-        timer.start();
-        window.pressMainButton(MainButton::PlainScan);
-        while (list.count() == before && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (list.count() == before || !list.pathAt(before).endsWith(QLatin1String(".jpg"))) {
+        const qint64 ns = demo.scanUntilListed();
+        if (ns < 0 || !list.pathAt(before).endsWith(QLatin1String(".jpg"))) {
             std::fprintf(stderr, "no JPEG was saved (%d messages)\n", prompts.messages);
             return 1;
         }
-        std::printf("ms %.1f\n", timer.nsecsElapsed() / 1e6);
+        std::printf("ms %.1f\n", ns / 1e6);
         std::fflush(stdout);
     }
     return 0;

@@ -66,15 +66,7 @@ int main(int argc, char** argv) {
     ScanList& list = window.saving().list();
 
     // One scan first, so that the device, the codecs and the caches are open at the start figures.
-    auto scanOnce = [&]() -> qint64 {
-        const int before = list.count();
-        QElapsedTimer timer;
-        timer.start();
-        window.pressMainButton(MainButton::PlainScan);
-        while (list.count() == before && timer.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return list.count() > before ? timer.nsecsElapsed() : -1;
-    };
+    auto scanOnce = [&] { return demo.scanUntilListed(); };
     if (scanOnce() < 0) {
         std::fprintf(stderr, "the first scan saved nothing\n");
         return 1;
