@@ -383,9 +383,12 @@ Result<QImage> SaveRoutine::sizedPage(const QImage& source, const SaveControls& 
 }
 
 QString SaveRoutine::writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const {
-    const QByteArray bytes = pageBmp.isEmpty() ? encodeBmp(page) : pageBmp;
+    return writeWorkingBytes(pageBmp.isEmpty() ? encodeBmp(page) : pageBmp);
+}
+
+QString SaveRoutine::writeWorkingBytes(const QByteArray& bmp) const {
     // A stale "photo.tem" must never be saved in place of this page, so a failed write stops here.
-    if (Status written = writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bytes); !written)
+    if (Status written = writeWorkingFile(workingFile(QStringLiteral("photo.tem")), bmp); !written)
         return Tr::tr(kFailed) + written.error();
     return {};
 }
@@ -427,9 +430,11 @@ SaveRoutine::Encoded SaveRoutine::encode(const Job& job, bool workingCopy) const
     // A single PDF page is made from the working files.
     workingCopy = workingCopy || o.format == kPdf;
     std::unique_lock files(m_workingFiles, std::defer_lock);
+    QByteArray workingBmp; // what "photo.tem" now holds
     if (workingCopy) {
         files.lock();
-        o.problem = writeWorkingPage(*page, pageBmp);
+        workingBmp = pageBmp.isEmpty() ? encodeBmp(*page) : pageBmp;
+        o.problem = writeWorkingBytes(workingBmp);
     }
     if (!o.problem.isEmpty())
         return encoded;
@@ -445,9 +450,12 @@ SaveRoutine::Encoded SaveRoutine::encode(const Job& job, bool workingCopy) const
     if (o.format == kPdf) {
         o.pdfError = writePdfPage(photo, quality, pending, intended, job.layers, o.recognitionProblem);
     } else {
+        // With a working copy, "photo.tem"'s bytes are still at hand: reading the file back would
+        // only fault 26 MB in again.
+        const PictureFormat kind = pictureFormat(o.format);
         o.code = !pending.isReserved() ? kConversionTargetUnwritable
-            : workingCopy              ? convert(o.format, photo, pending.path(), quality)
-                                       : m_encode(*page, pending.path(), pictureFormat(o.format), quality);
+            : workingCopy              ? convertBmpBytes(workingBmp, pending.path(), kind, quality)
+                                       : m_encode(*page, pending.path(), kind, quality);
         // The retry goes through the working files, which a page saved without them writes now.
         if (o.code != kConversionOk && job.retry && (o.format == kJpg || o.format == kPng)) {
             if (!files.owns_lock())

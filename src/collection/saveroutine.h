@@ -156,6 +156,7 @@ private:
     std::optional<QString> finishAutomaticSave(const Outcome& outcome, bool quiet);
     static Result<QImage> sizedPage(const QImage& source, const SaveControls& controls);
     QString writeWorkingPage(const QImage& page, const QByteArray& pageBmp) const;
+    QString writeWorkingBytes(const QByteArray& bmp) const;
     /// Writes the single-page PDF; `problem` gets why it went without a text layer, if it did.
     QString writePdfPage(const QString& photo, int quality, const PendingFile& pending, const QString& intended,
                          const std::optional<PdfTextLayers>& layers, QString& problem) const;

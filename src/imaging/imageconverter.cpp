@@ -291,6 +291,8 @@ int writeConverted(const RowSource& pixels, const QImage& image, const QString& 
     return writeFileAtomically(target, *encoded) ? kConversionOk : kConversionTargetUnwritable;
 }
 
+int convertBmpData(const QByteArray& bytes, const QString& target, PictureFormat kind, int quality);
+
 int convertBmp(const QString& source, const QString& target, PictureFormat kind, int quality) {
     auto opened = openPictureFile(source);
     if (!opened)
@@ -303,7 +305,10 @@ int convertBmp(const QString& source, const QString& target, PictureFormat kind,
                                     : in.readAll();
     if (!mapped && in.error() != QFileDevice::NoError)
         return kConversionSourceUnreadable;
+    return convertBmpData(bytes, target, kind, quality);
+}
 
+int convertBmpData(const QByteArray& bytes, const QString& target, PictureFormat kind, int quality) {
     // Pages arrive as 24-bit BMPs: their rows go to the encoder straight from the file bytes.
     const auto rows = kind == PictureFormat::Bmp ? std::nullopt : bmp24Rows(bytes);
     QImage image;
@@ -353,6 +358,12 @@ int convertBmpToBmp(const QString& source, const QString& target) {
 
 int convertBmpToPng(const QString& source, const QString& target) {
     return convertBmp(source, target, PictureFormat::Png, 0);
+}
+
+int convertBmpBytes(const QByteArray& bmp, const QString& target, PictureFormat format, int quality) {
+    if (format == PictureFormat::Jpeg && (quality < 1 || quality > 100))
+        return kConversionBadQuality;
+    return convertBmpData(bmp, target, format, quality);
 }
 
 int convertImage(const QImage& image, const QString& target, PictureFormat format, int quality) {

@@ -32,6 +32,10 @@ int convertBmpToPng(const QString& source, const QString& target);
 
 enum class PictureFormat { Jpeg, Bmp, Png };
 
+/// The same conversions from a BMP file's bytes already in memory: what the file conversions
+/// do after reading the file.
+int convertBmpBytes(const QByteArray& bmp, const QString& target, PictureFormat format, int quality);
+
 /// The same conversions from a picture in memory (JPEG quality as above, ignored otherwise);
 /// a null picture gives kConversionSourceInvalid.
 int convertImage(const QImage& image, const QString& target, PictureFormat format, int quality);

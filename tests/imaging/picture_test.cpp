@@ -127,8 +127,9 @@ TEST(Picture, RefusesGifsWhoseScreenIsNotTheSizeChecked) {
     for (const QByteArray& gif : {testgifs::kScreenWiderThanReported, testgifs::kScreenFarBeyondReported}) {
         auto picture = Picture::fromBytes(gif);
         EXPECT_FALSE(picture.ok()) << "decoded " << picture->width() << "x" << picture->height();
-        if (!picture.ok())
+        if (!picture.ok()) {
             EXPECT_TRUE(picture.error().contains(QStringLiteral("尺寸不符"))) << picture.error().toStdString();
+        }
     }
 }
 
