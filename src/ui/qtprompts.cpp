@@ -60,20 +60,21 @@ std::optional<int> QtPrompts::inputNumber(const QString& prompt, const QString& 
     return std::max(number, minimum);
 }
 
-std::optional<QString> QtPrompts::inputText(const QString& prompt, const QString& title, const QString& initial) {
+std::optional<QString> QtPrompts::askText(const QString& prompt, const QString& title, const QString& initial,
+                                          QLineEdit::EchoMode echo) {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, echo, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
 }
 
+std::optional<QString> QtPrompts::inputText(const QString& prompt, const QString& title, const QString& initial) {
+    return askText(prompt, title, initial, QLineEdit::Normal);
+}
+
 std::optional<QString> QtPrompts::inputSecret(const QString& prompt, const QString& title) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
+    return askText(prompt, title, QString(), QLineEdit::Password);
 }
 
 std::optional<QString> QtPrompts::chooseFolder(const QString& prompt, const QString& start) {

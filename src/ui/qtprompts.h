@@ -2,6 +2,8 @@
 
 #include "platform/prompts.h"
 
+#include <QLineEdit>
+
 class QWidget;
 
 namespace vellumo {
@@ -26,6 +28,9 @@ public:
     void beep() override;
 
 private:
+    std::optional<QString> askText(const QString& prompt, const QString& title, const QString& initial,
+                                   QLineEdit::EchoMode echo);
+
     QWidget* m_parent;
 };
 
