@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # User-felt speed of a plain scan: from pressing "普通扫描" (A4, 300 dpi, colour, automatic save
 # as JPG) in our running window to the JPEG on disk, against scanimage of the same demo page
-# followed by cjpeg -quality 80 of it (two process starts, as a user would run them). Pairs run
-# in turn, ours then theirs; the figure is the median of the pairs' ratios. Goal: <= 1.0.
+# followed by cjpeg -quality 80 of it (two process starts, as a user would run them). Ours syncs
+# the JPEG to disk before it names it, so theirs is synced too (fdatasync, as ours) before the
+# clock stops. Pairs run in turn, ours then theirs; the figure is the median of the pairs'
+# ratios. Goal: <= 1.0.
 # Needs ./scripts/build.sh bench scan_latency_bench first. RUNS pairs (default 11).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +31,9 @@ def theirs():
         subprocess.run(["scanimage", "-d", "test:0", "--mode", "Color", "--resolution", "300",
                         "-l", "0", "-t", "0", "-x", "210", "-y", "297", "--format=pnm"], stdout=out, check=True)
     subprocess.run(["cjpeg", "-quality", "80", "-outfile", jpg, pnm], check=True)
+    fd = os.open(jpg, os.O_RDONLY)
+    os.fdatasync(fd)
+    os.close(fd)
     return (time.perf_counter() - start) * 1000
 press()  # the first scan opens the device; a user's first press is not the steady state
 ratios = []
