@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need.
 # Idempotent: does nothing (quickly) when every package is already present.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -20,6 +21,8 @@ if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth iproute2 poppler-utils util-linux dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
   # A private cupsd with a file-backed queue takes the copies; cjpeg is the latency bench's reference.
   packages+=(cups-daemon cups-client libjpeg-turbo-progs)
+  # What the unpacked Avahi daemon and avahi-browse of the announcement test load.
+  packages+=(libcap2 libexpat1 libdbus-1-3 libgdbm6 dbus-daemon)
 fi
 # scripts/package.sh: the validators, the icon's PNG sizes, the screenshot under Xvfb, shlibdeps.
 if [[ "${1:-}" == "--test" || "${1:-}" == "--package" ]]; then
@@ -32,10 +35,25 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -o DPkg::Lock::Timeout=600
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+apt_update() { "${sudo_cmd[@]}" apt-get update -o DPkg::Lock::Timeout=600; }
+if [[ ${#missing[@]} -gt 0 ]]; then
+  apt_update
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
+
+# The announcement test runs its own Avahi daemon inside the tests' private network namespace.
+# It is unpacked here, not installed: an installed daemon would start announcing this machine
+# on its real network.
+avahi=build/test-tools/avahi
+if [[ "${1:-}" == "--test" && ! -x $avahi/usr/sbin/avahi-daemon ]]; then
+  debs=$(mktemp -d)
+  trap 'rm -rf "$debs"' EXIT
+  fetch() { (cd "$debs" && apt-get download avahi-daemon avahi-utils libavahi-core7 libdaemon0); }
+  fetch || { apt_update && fetch; }
+  rm -rf "$avahi" && mkdir -p "$avahi"
+  for deb in "$debs"/*.deb; do dpkg-deb -x "$deb" "$avahi"; done
+fi

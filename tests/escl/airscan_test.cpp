@@ -247,5 +247,87 @@ TEST_F(AirscanClient, TheSetupBoxAndTheShareSwitchStartAndStopTheServer) {
     EXPECT_FALSE(refused());
 }
 
+/// avahi-browse's parsable output escapes a name's bytes outside printable ASCII as "\DDD"
+/// (decimal) and its dots and backslashes with a backslash.
+QByteArray unescaped(const QByteArray& field) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            bytes += field[i];
+        } else if (i + 3 < field.size() && std::isdigit(uchar(field[i + 1]))) {
+            bytes += char(field.mid(i + 1, 3).toInt());
+            i += 3;
+        } else {
+            bytes += field[++i];
+        }
+    }
+    return bytes;
+}
+
+/// The same host with an Avahi daemon of its own on a private system bus, started before the
+/// host so that sharing announces it.
+class AnnouncedHost : public AirscanClient {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(tools + QStringLiteral("/usr/sbin/avahi-daemon")))
+            << "no unpacked Avahi: run scripts/install-deps.sh --test";
+        ASSERT_TRUE(bus.isValid());
+        const QString socket = bus.filePath(QStringLiteral("system_bus_socket"));
+        avahi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        avahi.start(QStringLiteral(VELLUMO_PRIVATE_AVAHI), {tools, socket});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return avahi.canReadLine() || avahi.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_EQ(avahi.readLine().trimmed(), "ready");
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + socket.toUtf8());
+        AirscanClient::SetUp();
+    }
+    void TearDown() override {
+        window.reset();
+        avahi.terminate();
+        avahi.waitForFinished(10000);
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    }
+
+    /// The resolved `_uscan._tcp` services as avahi-browse prints them (";"-separated fields).
+    QList<QByteArray> browse() {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), tools + QStringLiteral("/usr/lib/x86_64-linux-gnu"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QString());
+        process.setProcessEnvironment(environment);
+        process.start(tools + QStringLiteral("/usr/bin/avahi-browse"),
+                      {QStringLiteral("-rpt"), QStringLiteral("_uscan._tcp")});
+        EXPECT_TRUE(process.waitForFinished(20000));
+        QList<QByteArray> resolved;
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+            if (line.startsWith("=;"))
+                resolved << line;
+        return resolved;
+    }
+
+    const QString tools = QStringLiteral(VELLUMO_AVAHI_TOOLS);
+    QTemporaryDir bus;
+    QProcess avahi;
+};
+
+TEST_F(AnnouncedHost, TheServerIsAnnouncedWithItsTxtKeysUntilSharingStops) {
+    QList<QByteArray> services;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(services = browse()).isEmpty(); }, 30000));
+    ASSERT_EQ(services.size(), 1);
+    const QList<QByteArray> fields = services.front().split(';');
+    ASSERT_GE(fields.size(), 10);
+    EXPECT_EQ(QString::fromUtf8(unescaped(fields[3])), QStringLiteral("前台 Noname frontend-tester (test:0)"));
+    EXPECT_EQ(fields[8].toInt(), port);
+    const QByteArray txt = fields.mid(9).join(';');
+    for (const QByteArray& key : {QByteArray("\"txtvers=1\""), QByteArray("\"rs=eSCL\""),
+                                  QByteArray("\"ty=Noname frontend-tester (test:0)\""),
+                                  QByteArray("\"pdl=image/jpeg,application/pdf\""),
+                                  QByteArray("\"cs=color,grayscale,binary\""), QByteArray("\"UUID=")})
+        EXPECT_TRUE(txt.contains(key)) << key.toStdString() << " in " << txt.toStdString();
+    EXPECT_TRUE(txt.contains("\"is=platen,adf\"")) << txt.toStdString();
+
+    window->menus().items().shareScanner->setChecked(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browse().isEmpty(); }, 30000));
+}
+
 } // namespace
 } // namespace vellumo::test
