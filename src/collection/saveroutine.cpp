@@ -169,6 +169,14 @@ void SaveRoutine::saveAfterReading(const QImage& source, const QByteArray& sourc
 
 void SaveRoutine::readThen(std::vector<QImage> pictures, std::function<void(SaveRoutine&, PdfTextLayers)> then,
                            std::function<void()> cancelled) {
+    // The reading's window is modal to the main window only: the split window can ask again.
+    if (m_reading) {
+        m_services.prompts.message(PageDocument::waitFor(Tr::tr(kReadingJob)), PromptIcon::Information);
+        if (cancelled)
+            cancelled();
+        return;
+    }
+    m_reading = true;
     // A job that already holds the page (a batch, an import) keeps it; otherwise the reading holds it.
     const bool hold = m_document.holder().isEmpty();
     if (hold)
@@ -182,6 +190,7 @@ void SaveRoutine::readThen(std::vector<QImage> pictures, std::function<void(Save
         if (!routine)
             return;
         SaveRoutine& r = **routine;
+        r.m_reading = false;
         if (hold)
             r.m_document.setHolder(QString());
         if (layers.cancelled) {

@@ -136,7 +136,8 @@ private:
     void saveAfterReading(const QImage& source, const QByteArray& sourceBmp, const SaveControls& controls, bool retry,
                           std::function<void(const Outcome&)> finish);
     /// Reads the pictures' text with the reader, holding the page unless a job holds it; `then`
-    /// gets their layers, or a cancelled reading is said and `cancelled` called instead.
+    /// gets their layers, or a cancelled reading is said and `cancelled` called instead. One
+    /// reading at a time: while one runs, another is refused, said, and `cancelled` called.
     void readThen(std::vector<QImage> pictures, std::function<void(SaveRoutine&, PdfTextLayers)> then,
                   std::function<void()> cancelled = {});
     /// Why a save of `source` cannot start (nothing scanned, no usable folder or custom name);
@@ -170,6 +171,7 @@ private:
     QString m_programDirectory;
     std::function<SaveControls()> m_controls;
     TextLayerReader m_readText;
+    bool m_reading = false;
     QString m_problemSaid;
     /// Lets a reading that ends after the routine is gone find that out.
     std::shared_ptr<SaveRoutine*> m_self = std::make_shared<SaveRoutine*>(this);

@@ -75,7 +75,11 @@ void PageDocument::setHolder(const QString& job) {
 Status PageDocument::checkFree() const {
     if (m_holder.isEmpty())
         return {};
-    return Status::failure(Tr::tr("请等待“%1”完成后再操作").arg(m_holder));
+    return Status::failure(waitFor(m_holder));
+}
+
+QString PageDocument::waitFor(const QString& job) {
+    return Tr::tr("请等待“%1”完成后再操作").arg(job);
 }
 
 } // namespace vellumo

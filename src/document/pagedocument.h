@@ -67,6 +67,8 @@ public:
     void setHolder(const QString& job);
     /// Ok when no job holds the page; otherwise the message that refuses the action.
     Status checkFree() const;
+    /// What an action refused while `job` runs says.
+    static QString waitFor(const QString& job);
 
 Q_SIGNALS:
     /// The board's size or content changed: the view redraws it.

@@ -532,6 +532,16 @@ TEST_F(ReadingSaveTest, PicturesGoingIntoPdfsAreReadTogetherFirstAndEachGetsItsO
     EXPECT_EQ(m_document.holder(), QStringLiteral("PDF文字识别"));
     EXPECT_TRUE(folderFiles().isEmpty());
 
+    // A second press while the first reading runs starts no second one and saves nothing.
+    std::optional<PicturesSaved> again;
+    m_routine.savePictures({page(300, 120, qRgb(255, 255, 255))}, [&](PicturesSaved s) { again = s; });
+    EXPECT_EQ(held.calls, 1);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->cancelled);
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown.back().text, QStringLiteral("请等待“PDF文字识别”完成后再操作"));
+    m_prompts.shown.clear();
+
     PdfTextLayers layers;
     layers.pages = {oneWord(QStringLiteral("alpha"), size), oneWord(QStringLiteral("omega"), size)};
     held.answer(layers);
