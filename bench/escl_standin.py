@@ -4,11 +4,14 @@ the page it was given (both fetched from our host beforehand). What sane-airscan
 take against it is what the client side of an eSCL scan costs before any host scans or encodes.
 Loopback only. Usage: escl_standin.py <address> <port> <capabilities.xml> <page.jpg>"""
 import http.server
+import socket
 import sys
 
 address, port = sys.argv[1], int(sys.argv[2])
 capabilities = open(sys.argv[3], "rb").read()
 page = open(sys.argv[4], "rb").read()
+# The page's whole answer, made once, goes out in one write.
+PAGE_ANSWER = (b"HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: %d\r\n\r\n" % len(page)) + page
 assert address.startswith("127."), "loopback only"
 STATUS = (b'<?xml version="1.0" encoding="UTF-8"?><scan:ScannerStatus '
           b'xmlns:scan="http://schemas.hp.com/imaging/escl/2011/05/03" '
@@ -19,6 +22,10 @@ job = {"pages": 0}
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def log_message(self, *_):
         pass
@@ -39,7 +46,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(200, STATUS)
         if self.path.endswith("/NextDocument") and job["pages"] > 0:
             job["pages"] -= 1
-            return self.answer(200, page, "image/jpeg")
+            return self.wfile.write(PAGE_ANSWER)
         self.answer(404)
 
     def do_POST(self):
