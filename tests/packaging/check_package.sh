@@ -23,9 +23,10 @@ for size in 16 24 32 48 64 128 256; do expect usr/share/icons/hicolor/${size}x${
 expect usr/share/vellumo/screenshots/main.png
 desktop-file-validate "$root/usr/share/applications/org.vellumo.Vellumo.desktop" || failed=1
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.vellumo.Vellumo.metainfo.xml" >/dev/null || failed=1
-# shlibdeps names the libraries the programs link, e.g. libsane and Qt's widgets.
+# shlibdeps names the libraries the programs link, e.g. libsane and Qt's widgets; network
+# scanners come through sane-airscan.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsane libqt6widgets6 libhpdf; do
+for library in libsane libqt6widgets6 libhpdf sane-airscan; do
   [[ $depends == *"$library"* ]] || { echo "Depends lacks $library: $depends" >&2; failed=1; }
 done
 [[ $failed -eq 0 ]] && echo "package check: $deb holds every file"
