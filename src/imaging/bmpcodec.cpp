@@ -1,5 +1,6 @@
 #include "imaging/bmpcodec.h"
 
+#include "platform/byteshuffle.h"
 #include "platform/tr.h"
 
 #include <QtEndian>
@@ -205,7 +206,7 @@ void decodeIndexedRow(const uchar* src, quint32* dst, int width, int bits, const
 
 // Four pixels are twelve bytes, read as three words (B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3):
 // a page decodes about twice as fast as byte by byte.
-void decode24BitRow(const uchar* src, quint32* dst, int width) {
+void decode24BitRowScalar(const uchar* src, quint32* dst, int width) {
     int x = 0;
     for (; x + 4 <= width; x += 4, src += 12) {
         const quint32 a = qFromLittleEndian<quint32>(src);
@@ -218,6 +219,28 @@ void decode24BitRow(const uchar* src, quint32* dst, int width) {
     }
     for (; x < width; ++x, src += 3)
         dst[x] = 0xFF000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
+}
+
+#ifdef VELLUMO_BYTE_SHUFFLE
+// Four pixels per step from a sixteen-byte read, which stays inside the row.
+VELLUMO_BYTE_SHUFFLE_TARGET void decode24BitRowShuffled(const uchar* src, quint32* dst, int width) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 6 <= width; x += 4, src += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+    }
+    decode24BitRowScalar(src, dst + x, width - x);
+}
+#endif
+
+void decode24BitRow(const uchar* src, quint32* dst, int width) {
+#ifdef VELLUMO_BYTE_SHUFFLE
+    if (hasByteShuffle())
+        return decode24BitRowShuffled(src, dst, width);
+#endif
+    decode24BitRowScalar(src, dst, width);
 }
 
 void decodeRow(const uchar* src, quint32* dst, const Header& h, const std::array<quint32, 256>& palette) {
@@ -299,7 +322,9 @@ std::optional<Bmp24Rows> bmp24Rows(const QByteArray& bytes) {
     return rows;
 }
 
-void encodeBmp24Row(const quint32* src, uchar* dst, int width) {
+namespace {
+
+void encodeBmp24RowScalar(const quint32* src, uchar* dst, int width) {
     int x = 0;
     for (; x + 4 <= width; x += 4, dst += 12) {
         const quint32 p0 = src[x] & 0xFFFFFF, p1 = src[x + 1] & 0xFFFFFF;
@@ -313,6 +338,30 @@ void encodeBmp24Row(const quint32* src, uchar* dst, int width) {
         dst[1] = uchar(src[x] >> 8);
         dst[2] = uchar(src[x] >> 16);
     }
+}
+
+#ifdef VELLUMO_BYTE_SHUFFLE
+// Four pixels per step into a sixteen-byte write whose last four bytes the next step
+// overwrites; stops while the write is still inside the row.
+VELLUMO_BYTE_SHUFFLE_TARGET void encodeBmp24RowShuffled(const quint32* src, uchar* dst, int width) {
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, dst += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(pixels, pack));
+    }
+    encodeBmp24RowScalar(src + x, dst, width - x);
+}
+#endif
+
+} // namespace
+
+void encodeBmp24Row(const quint32* src, uchar* dst, int width) {
+#ifdef VELLUMO_BYTE_SHUFFLE
+    if (hasByteShuffle())
+        return encodeBmp24RowShuffled(src, dst, width);
+#endif
+    encodeBmp24RowScalar(src, dst, width);
 }
 
 QByteArray bmp24Header(int width, int height, int dotsPerMeterX, int dotsPerMeterY) {
