@@ -36,6 +36,25 @@ std::optional<JobTarget> jobTarget(const QByteArray& path) {
                      slash < 0 ? QByteArray() : tail.mid(slash)};
 }
 
+/// The page as the client asked for it: JPEG, or a one-page PDF of that JPEG; empty when it
+/// could not be made. Runs on the encoder's thread.
+QByteArray encodePage(const QByteArray& bmp, const QByteArray& format, const QString& programDirectory) {
+    const Result<QByteArray> jpeg = encodeJpegFromBmp(bmp, EsclService::kJpegQuality);
+    if (!jpeg || format != "application/pdf")
+        return jpeg ? *jpeg : QByteArray();
+    // The PDF writer works on files: the page goes through a private folder.
+    QTemporaryDir folder;
+    QFile image(folder.filePath(QStringLiteral("page.jpg")));
+    if (!folder.isValid() || !image.open(QIODevice::WriteOnly) || image.write(*jpeg) != jpeg->size())
+        return {};
+    image.close();
+    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
+    if (!writePdf({image.fileName()}, pdf, programDirectory).isEmpty())
+        return {};
+    QFile written(pdf);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
+
 } // namespace
 
 EsclService::EsclService(Collaborators collaborators, DeviceSource device, QObject* parent)
@@ -107,7 +126,7 @@ void EsclService::status(HttpReply reply) {
         EsclJobInfo info{m_job->uuid, EsclJobInfo::State::Processing, m_job->completed, int(m_job->pages.size())};
         if (m_job->canceled)
             info.state = EsclJobInfo::State::Canceled;
-        else if (!m_job->scanning && m_job->pages.empty())
+        else if (!m_job->scanning && m_job->encoding == 0 && m_job->pages.empty())
             info.state = m_job->completed > 0 ? EsclJobInfo::State::Completed : EsclJobInfo::State::Aborted;
         status.jobs << info;
     } else if (m_lastJob) {
@@ -198,7 +217,7 @@ void EsclService::answerWaiting() {
         std::exchange(m_job->waiting, std::nullopt)->send(200, type, page);
         return;
     }
-    if (m_job->scanning)
+    if (m_job->scanning || m_job->encoding > 0)
         return;
     m_pageWait.stop();
     std::exchange(m_job->waiting, std::nullopt)->send(404);
@@ -208,13 +227,27 @@ void EsclService::answerWaiting() {
 void EsclService::onPage(const Acquisition& acquisition, const QByteArray& bmp) {
     if (!m_job || acquisition.serial != m_job->serial || m_job->canceled)
         return;
-    const QByteArray bytes = encoded(bmp);
+    ++m_job->scanned;
+    ++m_job->encoding;
+    m_encoder.submit([this, uuid = m_job->uuid, bmp, format = m_job->settings.format,
+                      folder = m_c.programDirectory]() -> OrderedWorker::Completion {
+        return [this, uuid, bytes = encodePage(bmp, format, folder)] { onEncoded(uuid, bytes); };
+    });
+}
+
+void EsclService::onEncoded(const QString& uuid, const QByteArray& bytes) {
+    // A job that ended meanwhile (cancelled, timed out, sharing stopped) drops its pages.
+    if (!m_job || m_job->uuid != uuid)
+        return;
+    --m_job->encoding;
+    if (m_job->canceled)
+        return;
     if (bytes.isEmpty()) {
         m_c.document.log().write(QStringLiteral("   eSCL 页面编码失败"));
-        return;
+    } else {
+        m_job->pages.push_back(bytes);
+        ++m_job->completed;
     }
-    m_job->pages.push_back(bytes);
-    ++m_job->completed;
     answerWaiting();
 }
 
@@ -226,8 +259,8 @@ void EsclService::onAcquisitionEnded(const Acquisition& acquisition, bool pageAr
         m_feederLoaded = pageArrived;
     releasePage();
     const QString who = m_job->client.toString();
-    m_c.document.log().write(QStringLiteral("   eSCL 扫描结束：%1，%2 页").arg(who).arg(m_job->completed));
-    Q_EMIT activity(Tr::tr("%1 通过 eSCL 扫描了 %2 页").arg(who).arg(m_job->completed));
+    m_c.document.log().write(QStringLiteral("   eSCL 扫描结束：%1，%2 页").arg(who).arg(m_job->scanned));
+    Q_EMIT activity(Tr::tr("%1 通过 eSCL 扫描了 %2 页").arg(who).arg(m_job->scanned));
     if (m_job->canceled)
         finishJob();
     else
@@ -265,23 +298,6 @@ void EsclService::abandonJob() {
         return;
     }
     finishJob();
-}
-
-QByteArray EsclService::encoded(const QByteArray& bmp) const {
-    const Result<QByteArray> jpeg = encodeJpegFromBmp(bmp, kJpegQuality);
-    if (!jpeg || m_job->settings.format != "application/pdf")
-        return jpeg ? *jpeg : QByteArray();
-    // The PDF writer works on files: the page goes through a private folder.
-    QTemporaryDir folder;
-    QFile image(folder.filePath(QStringLiteral("page.jpg")));
-    if (!folder.isValid() || !image.open(QIODevice::WriteOnly) || image.write(*jpeg) != jpeg->size())
-        return {};
-    image.close();
-    const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
-    if (!writePdf({image.fileName()}, pdf, m_c.programDirectory).isEmpty())
-        return {};
-    QFile written(pdf);
-    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
 }
 
 } // namespace vellumo

@@ -2,6 +2,7 @@
 
 #include "escl/esclxml.h"
 #include "escl/httpserver.h"
+#include "platform/orderedworker.h"
 #include "scanning/acquisition.h"
 #include "scanning/scansettings.h"
 
@@ -21,8 +22,8 @@ class Scanner;
 /// The eSCL endpoints under /eSCL/: the scanner's capabilities and status, and scan jobs.
 ///
 /// One job at a time. A job is an acquisition of its own purpose on the shared scanner: its
-/// pages are encoded for the client and kept until it fetches them, never shown, saved or listed
-/// here. While it scans, it holds this machine's page, so local scans are refused with its name,
+/// pages are encoded for the client off this thread, in the order scanned, and kept until it
+/// fetches them, never shown, saved or listed here. While it scans, it holds this machine's page, so local scans are refused with its name,
 /// and the host state says a remote scan is served. A job is refused with 503 while this machine
 /// scans, a job of its own or of the sharing protocol is under way, or an earlier job still has
 /// pages its client may fetch. A client that stops asking loses its job after the job limit.
@@ -64,6 +65,8 @@ private:
         std::uint64_t serial = 0;
         bool scanning = true;
         bool canceled = false;
+        int scanned = 0;
+        int encoding = 0; ///< pages scanned whose encoding has not come back
         int completed = 0;
         std::deque<QByteArray> pages;
         std::optional<HttpReply> waiting;
@@ -77,9 +80,9 @@ private:
     void onPage(const Acquisition& acquisition, const QByteArray& bmp);
     void onAcquisitionEnded(const Acquisition& acquisition, bool pageArrived);
     void answerWaiting();
+    void onEncoded(const QString& uuid, const QByteArray& bytes);
     void releasePage();
     void finishJob();
-    QByteArray encoded(const QByteArray& bmp) const;
 
     Collaborators m_c;
     DeviceSource m_deviceSource;
@@ -90,6 +93,8 @@ private:
     std::optional<bool> m_feederLoaded;
     QTimer m_jobLimit;
     QTimer m_pageWait;
+    /// Behind the scanner's reads, which the next sheet of a feeder job needs.
+    OrderedWorker m_encoder{1, OrderedWorker::Priority::Yielding};
 };
 
 } // namespace vellumo
